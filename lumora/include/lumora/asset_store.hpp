@@ -1,0 +1,93 @@
+#pragma once
+// Owns every loaded asset and knows the two folders the program uses: the read-only
+// content folder "./assets/" (resolved against the working directory) and the user's
+// data folder, where the save file lives.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "lumora/error.hpp"
+#include "lumora/sound.hpp"
+#include "lumora/texture.hpp"
+
+namespace lumora {
+
+struct DecodedSound;  // the audio platform's decoded sound; see audio/decoded_sound.hpp
+
+// Where the user-data folder lives: `roaming_folder` + "/" + game name + "/". An empty
+// roaming folder means it could not be had, and "./" is used instead.
+struct UserFolderSettings {
+    std::string roaming_folder;
+};
+
+// The platform's roaming application-data folder: $XDG_DATA_HOME if it is an absolute
+// path, else $HOME/.local/share; empty if neither is known.
+std::string roaming_data_folder();
+
+class AssetStore {
+public:
+    // Makes the default white texture (a GL context must be current) and the user-data
+    // folder with its parents. Fails with the operating system's text if the folder
+    // cannot be created.
+    static Result<AssetStore> create(std::string_view game_name,
+                                     const UserFolderSettings& folders = {roaming_data_folder()});
+
+    AssetStore(AssetStore&&) noexcept;
+    AssetStore& operator=(AssetStore&&) noexcept;
+    ~AssetStore();
+
+    const std::string& asset_root() const { return asset_root_; }
+    const std::string& user_data_root() const { return user_data_root_; }
+
+    // Reads a file under the asset root by the path rule: a path that contains the root
+    // text anywhere is used unchanged, any other is appended to the root; the result is
+    // joined to the working directory.
+    Result<std::vector<std::uint8_t>> bytes(std::string_view path);
+    // As bytes, and the content must be UTF-8.
+    Result<std::string> string(std::string_view path);
+    // Reads a file of the user-data folder (same substring rule, with the user root).
+    Result<std::vector<std::uint8_t>> user_bytes(std::string_view name);
+    // Replaces a user-data file whole. The bytes go to a temporary file in the same
+    // folder which is flushed and then renamed over the old one, so a crash or a full
+    // disk leaves either the old file or the new one, never a partial file.
+    Status write_user_bytes(std::string_view name, std::span<const std::uint8_t> bytes);
+
+    // Loads a PNG under the asset root once; the key is the path exactly as given.
+    Result<TextureKey> texture(std::string_view path);
+    // Makes an RGBA8 render target of the given size under the given key (replacing one).
+    Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,
+                                            std::uint32_t height);
+    // Makes a texture from raw RGBA8 pixels, top row first, under the given key.
+    Result<TextureKey> create_texture_rgba(TextureKey key, std::uint32_t width,
+                                           std::uint32_t height,
+                                           std::span<const std::uint8_t> rgba);
+
+    const TextureRecord* find_texture(const TextureKey& key) const;
+    // Replaces the record under an equal key (re-indexing the rest) or appends it.
+    void insert_texture(TextureKey key, TextureRecord record);
+    std::size_t texture_count() const { return textures_.size(); }
+
+    const DecodedSound* find_sound(const SoundKey& key) const;
+    void insert_sound(const SoundKey& key, std::shared_ptr<const DecodedSound> sound);
+
+    // How many files the store has read from disk: lets callers see that caches hold.
+    std::size_t file_reads() const { return file_reads_; }
+
+private:
+    AssetStore() = default;
+    Result<std::vector<std::uint8_t>> read_under(const std::string& root, std::string_view path);
+
+    std::vector<TextureRecord> textures_;
+    std::unordered_map<TextureKey, std::size_t> texture_index_;
+    std::unordered_map<SoundKey, std::shared_ptr<const DecodedSound>> sounds_;
+    std::string asset_root_ = "./assets/";
+    std::string user_data_root_;
+    std::size_t file_reads_ = 0;
+};
+
+}  // namespace lumora

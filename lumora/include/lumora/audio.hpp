@@ -1,0 +1,69 @@
+#pragma once
+// Named mixers: groups of playing sound instances with one shared volume. Sounds are
+// decoded once into the asset store and played through a mixer, which hands back an
+// instance id (per mixer, from 0, never reused) for stop, pause, resume and volume.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lumora/error.hpp"
+#include "lumora/sound.hpp"
+
+namespace lumora {
+
+class AssetStore;
+class Mixer;
+
+using InstanceId = std::uint64_t;
+
+// A mixer paired with the asset store that holds the decoded sounds it plays.
+// Operations on an unknown instance id do nothing and succeed.
+class MixerView {
+public:
+    MixerView(Mixer& mixer, AssetStore& assets) : mixer_(mixer), assets_(assets) {}
+
+    Result<InstanceId> play(const SoundKey& key);
+    Result<InstanceId> play_and_loop(const SoundKey& key);
+    float volume() const;
+    // Applies to the mixer, to every playing instance and to every later play.
+    Status set_volume(float volume);
+    Status set_instance_volume(InstanceId id, double volume);
+    std::vector<InstanceId> instances() const;
+    Status stop(InstanceId id);
+    Status pause(InstanceId id);
+    Status resume(InstanceId id);
+    // Stops every instance and forgets them all.
+    Status clear();
+
+private:
+    Mixer& mixer_;
+    AssetStore& assets_;
+};
+
+class AudioEngine {
+public:
+    AudioEngine();
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // The mixer under name, created (and the sound device opened) on first use.
+    Result<MixerView> mixer(std::string_view name, AssetStore& assets);
+    // Clears every mixer, stopping at the first failure.
+    Status clear_all();
+    // Per-frame housekeeping: forgets the instances that have stopped.
+    Status post_update();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Decodes a WAV or Ogg Vorbis file under the asset root once per key. The extension
+// must be exactly "wav" or "ogg".
+Result<SoundKey> load_sound(AssetStore& assets, std::string_view path);
+
+}  // namespace lumora

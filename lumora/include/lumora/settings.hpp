@@ -1,0 +1,45 @@
+#pragma once
+// Start-up settings: the entry point fills them, the engine keeps a copy for its whole life.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lumora/color.hpp"
+#include "lumora/error.hpp"
+
+namespace lumora {
+
+// Three raw RGBA8 images, row by row from the top, four bytes per pixel.
+struct WindowIcon {
+    static constexpr std::size_t small_bytes = 16 * 16 * 4;
+    static constexpr std::size_t medium_bytes = 32 * 32 * 4;
+    static constexpr std::size_t big_bytes = 64 * 64 * 4;
+
+    std::vector<std::uint8_t> small;   // 16 x 16
+    std::vector<std::uint8_t> medium;  // 32 x 32
+    std::vector<std::uint8_t> big;     // 64 x 64
+
+    // Fails, naming the image, unless each buffer has exactly its byte size.
+    static Result<WindowIcon> from_rgba(std::vector<std::uint8_t> small,
+                                        std::vector<std::uint8_t> medium,
+                                        std::vector<std::uint8_t> big);
+};
+
+struct RenderSettings {
+    std::uint32_t resolution_width = 800;   // initial client width, logical pixels
+    std::uint32_t resolution_height = 600;  // initial client height, logical pixels
+    Color background_color{100, 149, 237, 255};  // clear colour of every render pass
+    bool fullscreen = false;
+    bool high_dpi = false;
+    bool resizable_window = true;
+    std::optional<WindowIcon> icon;
+};
+
+struct EngineSettings {
+    std::string title = "Lumora";  // window title; also names the user-data folder
+    RenderSettings render_settings;
+};
+
+}  // namespace lumora
