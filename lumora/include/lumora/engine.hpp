@@ -4,7 +4,6 @@
 // through the EngineHandle it is given, and the short-lived views taken from it.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -14,6 +13,7 @@
 #include "lumora/audio.hpp"
 #include "lumora/error.hpp"
 #include "lumora/graphics.hpp"
+#include "lumora/frame_times.hpp"
 #include "lumora/input.hpp"
 #include "lumora/settings.hpp"
 
@@ -127,7 +127,7 @@ public:
     InputState& input() { return *input_; }
     Renderer& renderer() { return *renderer_; }
     Window& window() { return *window_; }
-    const std::deque<double>& frame_times() const { return frame_times_; }
+    const FrameTimes& frame_times() const { return frame_times_; }
 
 private:
     Engine() = default;
@@ -146,7 +146,7 @@ private:
     std::unique_ptr<Game> game_;
     Clock clock_;
     double last_update_ = 0.0;
-    std::deque<double> frame_times_;
+    FrameTimes frame_times_;
     bool quit_requested_ = false;
 };
 

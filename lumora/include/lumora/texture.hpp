@@ -12,7 +12,7 @@ namespace lumora {
 // a reference; keys compare and hash by their text.
 class TextureKey {
 public:
-    TextureKey() : text_(empty_text()) {}
+    TextureKey() : TextureKey(std::string()) {}
     explicit TextureKey(std::string text)
         : text_(std::make_shared<const std::string>(std::move(text))) {}
 
@@ -20,7 +20,6 @@ public:
     bool operator==(const TextureKey& other) const { return text() == other.text(); }
 
 private:
-    static const std::shared_ptr<const std::string>& empty_text();
     std::shared_ptr<const std::string> text_;
 };
 

@@ -1,0 +1,219 @@
+#include "lumora/asset_store.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "assets/png_decoder.hpp"
+#include "assets/utf8.hpp"
+#include "rendering/gl_texture.hpp"
+
+namespace lumora {
+
+namespace {
+
+std::string os_error_text(int error) { return std::system_category().message(error); }
+
+// Closes a POSIX file descriptor when it leaves scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return fail(os_error_text(errno));
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(os_error_text(errno));
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return bytes;
+}
+
+Status write_all(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return fail(os_error_text(errno));
+        }
+        written += static_cast<std::size_t>(put);
+    }
+    return {};
+}
+
+// Makes the renamed file survive a power cut as well as a crash.
+void sync_folder(const std::string& folder) {
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+}  // namespace
+
+std::string roaming_data_folder() {
+    if (const char* data_home = std::getenv("XDG_DATA_HOME");
+        data_home && data_home[0] == '/') {
+        return data_home;
+    }
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+        return std::string(home) + "/.local/share";
+    }
+    return {};
+}
+
+Result<AssetStore> AssetStore::create(std::string_view game_name,
+                                      const UserFolderSettings& folders) {
+    AssetStore store;
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 0xFF);
+    auto default_texture =
+        make_texture(TextureKey(std::string(default_texture_key_text)), 4, 4, white);
+    if (!default_texture) return std::unexpected(default_texture.error());
+    store.textures_.reserve(100);
+    store.insert_texture(default_texture->key(), std::move(*default_texture));
+
+    const bool roaming_known =
+        !folders.roaming_folder.empty() && !utf8_error(folders.roaming_folder);
+    const std::string base = roaming_known ? folders.roaming_folder : "./";
+    store.user_data_root_ = base + "/" + std::string(game_name) + "/";
+
+    std::error_code error;
+    if (!std::filesystem::exists(store.user_data_root_, error)) {
+        std::filesystem::create_directories(store.user_data_root_, error);
+        if (error) return fail(error.message());
+    }
+    return store;
+}
+
+AssetStore::AssetStore(AssetStore&&) noexcept = default;
+AssetStore& AssetStore::operator=(AssetStore&&) noexcept = default;
+AssetStore::~AssetStore() = default;
+
+Result<std::vector<std::uint8_t>> AssetStore::read_under(const std::string& root,
+                                                         std::string_view path) {
+    const std::string full =
+        std::string_view(path).find(root) != std::string_view::npos ? std::string(path)
+                                                                    : root + std::string(path);
+    std::error_code error;
+    const std::filesystem::path working_directory = std::filesystem::current_path(error);
+    if (error) return fail(error.message());
+    const std::string joined = (working_directory / full).string();
+    if (utf8_error(joined)) return fail("Unable to parse string out of OsString");
+    ++file_reads_;
+    return read_whole_file(joined);
+}
+
+Result<std::vector<std::uint8_t>> AssetStore::bytes(std::string_view path) {
+    return read_under(asset_root_, path);
+}
+
+Result<std::string> AssetStore::string(std::string_view path) {
+    auto data = bytes(path);
+    if (!data) return std::unexpected(data.error());
+    std::string text(data->begin(), data->end());
+    if (auto error = utf8_error(text)) return fail(*error);
+    return text;
+}
+
+Result<std::vector<std::uint8_t>> AssetStore::user_bytes(std::string_view name) {
+    return read_under(user_data_root_, name);
+}
+
+Status AssetStore::write_user_bytes(std::string_view name, std::span<const std::uint8_t> data) {
+    const std::string path = user_data_root_ + std::string(name);
+    const std::string temporary = path + ".tmp";
+    FileDescriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.get() < 0) return fail(os_error_text(errno));
+    Status written = write_all(file.get(), data);
+    if (written && ::fsync(file.get()) != 0) written = fail(os_error_text(errno));
+    const int closed = ::close(file.release());
+    if (written && closed != 0) written = fail(os_error_text(errno));
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = fail(os_error_text(errno));
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return written;
+    }
+    sync_folder(user_data_root_);
+    return {};
+}
+
+Result<TextureKey> AssetStore::texture(std::string_view path) {
+    TextureKey key{std::string(path)};
+    if (find_texture(key)) return key;
+    auto data = bytes(path);
+    if (!data) return std::unexpected(data.error());
+    auto image = decode_png(*data);
+    if (!image) return std::unexpected(image.error());
+    return create_texture_rgba(std::move(key), image->width, image->height, image->pixels);
+}
+
+Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,
+                                                    std::uint32_t height) {
+    auto record = make_render_target(key, width, height);
+    if (!record) return std::unexpected(record.error());
+    insert_texture(key, std::move(*record));
+    return key;
+}
+
+Result<TextureKey> AssetStore::create_texture_rgba(TextureKey key, std::uint32_t width,
+                                                   std::uint32_t height,
+                                                   std::span<const std::uint8_t> rgba) {
+    auto record = make_texture(key, width, height, rgba);
+    if (!record) return std::unexpected(record.error());
+    insert_texture(key, std::move(*record));
+    return key;
+}
+
+const TextureRecord* AssetStore::find_texture(const TextureKey& key) const {
+    auto it = texture_index_.find(key);
+    if (it == texture_index_.end() || it->second >= textures_.size()) return nullptr;
+    return &textures_[it->second];
+}
+
+void AssetStore::insert_texture(TextureKey key, TextureRecord record) {
+    if (auto it = texture_index_.find(key); it != texture_index_.end()) {
+        textures_.erase(textures_.begin() + static_cast<std::ptrdiff_t>(it->second));
+        texture_index_.clear();
+        for (std::size_t i = 0; i < textures_.size(); ++i) {
+            texture_index_.emplace(textures_[i].key(), i);
+        }
+    }
+    textures_.push_back(std::move(record));
+    texture_index_.insert_or_assign(std::move(key), textures_.size() - 1);
+}
+
+const DecodedSound* AssetStore::find_sound(const SoundKey& key) const {
+    auto it = sounds_.find(key);
+    return it == sounds_.end() ? nullptr : it->second.get();
+}
+
+void AssetStore::insert_sound(const SoundKey& key, std::shared_ptr<const DecodedSound> sound) {
+    sounds_.try_emplace(key, std::move(sound));
+}
+
+}  // namespace lumora

@@ -1,0 +1,94 @@
+#include "core/window.hpp"
+
+#include <memory>
+
+namespace lumora {
+
+namespace {
+
+LumoraError sdl_error(const std::string& what) { return {what + ": " + SDL_GetError()}; }
+
+// SDL keeps one icon per window; the largest gives the sharpest result when the
+// desktop scales it down.
+void apply_icon(SDL_Window* window, const WindowIcon& icon) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.big.data()), 64, 64, 32, 64 * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<Window>> Window::open(const EngineSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return std::unexpected(sdl_error("Unable to start the video system"));
+    }
+    const RenderSettings& render = settings.render_settings;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (render.resizable_window) flags |= SDL_WINDOW_RESIZABLE;
+    if (render.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (render.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(
+        settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(render.resolution_width), static_cast<int>(render.resolution_height),
+        flags);
+    if (!window) {
+        LumoraError error = sdl_error("Unable to open the window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return std::unexpected(error);
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        LumoraError error = sdl_error("Unable to create an OpenGL ES 2 context");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return std::unexpected(error);
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // One presented frame per display refresh; drivers that cannot sync just present.
+    SDL_GL_SetSwapInterval(1);
+    if (render.icon) apply_icon(window, *render.icon);
+    return std::unique_ptr<Window>(new Window(window, context));
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+float Window::drawable_width() const {
+    int width = 0;
+    SDL_GL_GetDrawableSize(window_, &width, nullptr);
+    return static_cast<float>(width);
+}
+
+float Window::drawable_height() const {
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, nullptr, &height);
+    return static_cast<float>(height);
+}
+
+void Window::set_fullscreen(bool fullscreen) {
+    // Borderless desktop fullscreen: the display mode never changes.
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::set_size(std::uint32_t width, std::uint32_t height) {
+    SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+}
+
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace lumora

@@ -1,0 +1,85 @@
+#include "rendering/gl_texture.hpp"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace lumora {
+
+namespace {
+
+std::vector<std::uint8_t> flip_rows(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                    std::uint32_t height) {
+    const std::size_t row = std::size_t{width} * 4;
+    std::vector<std::uint8_t> flipped(rgba.size());
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    }
+    return flipped;
+}
+
+Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t height,
+                             const void* pixels) {
+    const std::uint32_t limit = max_texture_side();
+    if (width == 0 || height == 0 || width > limit || height > limit) {
+        return fail("Unable to create a texture of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels for " + debug_string(key));
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return fail("Unable to create a texture for " + debug_string(key) + ": GL error " +
+                    std::to_string(error));
+    }
+    return TextureRecord(std::move(key), name, static_cast<std::uint16_t>(width),
+                         static_cast<std::uint16_t>(height));
+}
+
+}  // namespace
+
+std::uint32_t max_texture_side() {
+    GLint gl_limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gl_limit);
+    return std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(gl_limit, 0)), 65535u);
+}
+
+Result<TextureRecord> make_texture(TextureKey key, std::uint32_t width, std::uint32_t height,
+                                   std::span<const std::uint8_t> rgba_top_first) {
+    if (rgba_top_first.size() != std::size_t{width} * height * 4) {
+        return fail("Pixel data for " + debug_string(key) + " does not match " +
+                    std::to_string(width) + " x " + std::to_string(height) + " RGBA8");
+    }
+    const auto flipped = flip_rows(rgba_top_first, width, height);
+    return upload(std::move(key), width, height, flipped.data());
+}
+
+Result<TextureRecord> make_render_target(TextureKey key, std::uint32_t width,
+                                         std::uint32_t height) {
+    return upload(std::move(key), width, height, nullptr);
+}
+
+void update_texture_region(const TextureRecord& texture, std::uint32_t x, std::uint32_t y_top,
+                           std::uint32_t width, std::uint32_t height,
+                           std::span<const std::uint8_t> rgba_top_first) {
+    const auto flipped = flip_rows(rgba_top_first, width, height);
+    const std::uint32_t y_bottom = texture.height() - y_top - height;
+    glBindTexture(GL_TEXTURE_2D, texture.gl_texture());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y_bottom),
+                    static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                    GL_UNSIGNED_BYTE, flipped.data());
+}
+
+}  // namespace lumora

@@ -1,0 +1,147 @@
+#include "lumora/graphics.hpp"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "core/window.hpp"
+#include "rendering/quads.hpp"
+#include "rendering/renderer.hpp"
+
+namespace lumora {
+
+namespace {
+
+// One thing to draw, copied out of the world so that sorting never touches the store.
+struct DrawEntry {
+    std::variant<Sprite, ColorRect> drawable;
+    Position position;
+    float z_index = 0.0f;
+};
+
+struct CameraView {
+    Position position;
+    Camera camera;
+};
+
+CameraView find_camera(const World& world) {
+    CameraView view;
+    world.each<Camera>([&](Entity entity, const Camera& camera) {
+        if (!camera.is_active) return;
+        view.camera = camera;
+        const Position* position = world.get<Position>(entity);
+        view.position = position ? *position : Position{};
+    });
+    return view;
+}
+
+// Entries in the order the kinds are gathered; equal z_index keeps this order.
+std::vector<DrawEntry> collect_drawables(const World& world) {
+    std::vector<DrawEntry> entries;
+    world.each<Sprite, Position>([&](Entity, const Sprite& sprite, const Position& position) {
+        entries.push_back({sprite, position, sprite.z_index});
+    });
+    world.each<UIButton, Position>([&](Entity, const UIButton& button, const Position& position) {
+        entries.push_back(
+            {plain_sprite(button.current_texture(), button.z_index), position, button.z_index});
+    });
+    world.each<ColorRect, Position>([&](Entity, const ColorRect& rect, const Position& position) {
+        entries.push_back({rect, position, rect.z_index});
+    });
+    return entries;
+}
+
+}  // namespace
+
+Status Graphics::begin() {
+    return renderer_.begin_pass(renderer_.default_target(), assets_,
+                                "Unable to retrieve default rendering texture");
+}
+
+Status Graphics::begin_texture(const TextureKey& key) {
+    return renderer_.begin_pass(key, assets_, "Unable to retrieve texture for " + debug_string(key));
+}
+
+void Graphics::draw_sprite(const Sprite& sprite, Position position) {
+    if (!sprite.visible) return;
+    const TextureRecord& texture = texture_or_die(assets_, sprite.texture);
+    renderer_.draw_quad(texture, sprite_quad(sprite, texture, position));
+}
+
+void Graphics::draw_color_rect(const ColorRect& rect, Position position) {
+    const TextureRecord& white_texture =
+        texture_or_die(assets_, TextureKey(std::string(default_texture_key_text)));
+    renderer_.draw_quad(white_texture, color_rect_quad(rect, position));
+}
+
+Status Graphics::draw_world(const World& world) {
+    const CameraView view = find_camera(world);
+    std::vector<DrawEntry> entries = collect_drawables(world);
+    if (std::ranges::any_of(entries, [](const DrawEntry& e) { return std::isnan(e.z_index); })) {
+        fatal("Renderer", {"A drawable has a z_index that is not a number"});
+    }
+    std::ranges::stable_sort(entries, {}, &DrawEntry::z_index);
+
+    const ScreenSize target = renderer_.current_target_size();
+    const float centre_x = view.camera.centered ? static_cast<float>(target.width) / 2.0f : 0.0f;
+    const float centre_y = view.camera.centered ? static_cast<float>(target.height) / 2.0f : 0.0f;
+    for (const DrawEntry& entry : entries) {
+        const Position screen{
+            entry.position.x - view.position.x + centre_x + view.camera.offset.x,
+            entry.position.y - view.position.y + centre_y + view.camera.offset.y};
+        if (const auto* sprite = std::get_if<Sprite>(&entry.drawable)) {
+            draw_sprite(*sprite, screen);
+        } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
+            draw_color_rect(*rect, screen);
+        }
+    }
+    return {};
+}
+
+TextureKey Graphics::render_texture() {
+    renderer_.end_pass();
+    return renderer_.current_target();
+}
+
+Status Graphics::render() {
+    renderer_.end_pass();
+    const Vec2 size = screen_size();
+    const ScreenSize screen{static_cast<std::uint32_t>(size.x), static_cast<std::uint32_t>(size.y)};
+    renderer_.begin_screen_pass(screen);
+    const TextureKey target = renderer_.current_target();
+    draw_sprite(plain_sprite(target), Position{size.x / 2.0f, size.y / 2.0f});
+    renderer_.end_pass();
+    return {};
+}
+
+void Graphics::set_fullscreen(bool fullscreen) { window_.set_fullscreen(fullscreen); }
+
+void Graphics::set_window_size(std::uint32_t width, std::uint32_t height) {
+    window_.set_size(width, height);
+}
+
+Vec2 Graphics::screen_size() const { return {window_.drawable_width(), window_.drawable_height()}; }
+
+Result<Image> Graphics::read_pixels(const TextureKey& key) {
+    if (auto bound = renderer_.bind_for_read(key, assets_); !bound) {
+        return std::unexpected(bound.error());
+    }
+    const TextureRecord& texture = *assets_.find_texture(key);
+    Image image{texture.width(), texture.height(), {}};
+    const std::size_t row = std::size_t{image.width} * 4;
+    std::vector<std::uint8_t> bottom_first(row * image.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
+                 GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    image.rgba.resize(bottom_first.size());
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        std::copy_n(bottom_first.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                    image.rgba.begin() + static_cast<std::ptrdiff_t>((image.height - 1 - y) * row));
+    }
+    return image;
+}
+
+}  // namespace lumora

@@ -1,0 +1,54 @@
+#include "rendering/quads.hpp"
+
+namespace lumora {
+
+Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position position) {
+    const float tw = texture.width();
+    const float th = texture.height();
+    const Rect& part = sprite.target_rect;
+    const bool whole = part.width == 0.0f && part.height == 0.0f;
+    Quad quad;
+    quad.source = whole ? Rect{0, 0, 1, 1}
+                        : Rect{part.x / tw, part.y / th, part.width / tw, part.height / th};
+    quad.width = (whole ? tw : part.width) * sprite.scale.x;
+    quad.height = (whole ? th : part.height) * sprite.scale.y;
+    quad.x = position.x + sprite.offset.x;
+    quad.y = position.y + sprite.offset.y;
+    if (sprite.centered) {
+        quad.x -= quad.width / 2.0f;
+        quad.y -= quad.height / 2.0f;
+    }
+    quad.rotation = sprite.rotation;
+    quad.color = sprite.color;
+    return quad;
+}
+
+Quad color_rect_quad(const ColorRect& rect, Position position) {
+    Quad quad;
+    quad.width = static_cast<float>(rect.width);
+    quad.height = static_cast<float>(rect.height);
+    quad.x = position.x + rect.offset.x;
+    quad.y = position.y + rect.offset.y;
+    if (rect.centered) {
+        quad.x -= static_cast<float>(rect.width / 2);
+        quad.y -= static_cast<float>(rect.height / 2);
+    }
+    quad.rotation = rect.rotation;
+    quad.color = rect.color;
+    return quad;
+}
+
+Sprite plain_sprite(const TextureKey& texture, float z_index) {
+    Sprite sprite;
+    sprite.texture = texture;
+    sprite.z_index = z_index;
+    return sprite;
+}
+
+const TextureRecord& texture_or_die(const AssetStore& assets, const TextureKey& key) {
+    const TextureRecord* texture = assets.find_texture(key);
+    if (!texture) fatal("Renderer", {"Unable to retrieve texture for " + debug_string(key)});
+    return *texture;
+}
+
+}  // namespace lumora
