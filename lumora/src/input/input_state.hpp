@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "lumora/error.hpp"
 #include "lumora/input.hpp"
@@ -18,31 +16,43 @@ class GamepadBackend;
 
 class InputState {
 public:
+    // Starts the gamepad backend; if it cannot start, the first update says so.
     InputState();
     ~InputState();
     InputState(const InputState&) = delete;
     InputState& operator=(const InputState&) = delete;
 
-    // Event handlers. screen_height is the drawable height when the event arrives;
-    // it flips y so that the origin is at the bottom-left.
+    // Event handlers. Positions are window pixels with y downwards, as the window reports
+    // them; screen_height, the drawable height when the event arrives, flips them so that
+    // the origin is at the bottom-left.
     void key_down(Key key);
     void key_up(Key key);
     void mouse_motion(float x, float y, float screen_height);
+    // sdl_button is SDL's number (SDL_BUTTON_LEFT...); buttons other than left, middle
+    // and right only move the pointer.
     void mouse_button_down(std::uint8_t sdl_button, float x, float y, float screen_height);
     void mouse_button_up(std::uint8_t sdl_button, float x, float y, float screen_height);
     void touch(TouchPhase phase, std::uint64_t id, float x, float y, float screen_height);
 
-    // Routes one SDL event to the handlers above; events it does not know are ignored.
+    // Routes one SDL event to the handlers above; every other event is ignored, and so
+    // are keys the engine does not report and fingers on no window of ours.
     void handle_event(const SDL_Event& event, float screen_height);
 
-    // After the game's update: poll the gamepads (a failure is returned), copy their
-    // records, then roll every key, touch and mouse button over to the next frame.
+    // After the game's update: poll the gamepads (a failure is returned and nothing else
+    // happens), copy their records, then roll every key, touch and mouse button over to
+    // the next frame.
     Status update_and_roll_over();
 
-    InputSnapshot snapshot() const;
+    InputSnapshot snapshot() const { return state_; }
 
 private:
-    std::unique_ptr<GamepadBackend> gamepads_backend_;
+    void handle_finger(const SDL_TouchFingerEvent& finger, TouchPhase phase,
+                       float screen_height);
+    void roll_over_keys();
+    void roll_over_touches();
+    void roll_over_mouse();
+
+    std::unique_ptr<GamepadBackend> gamepad_backend_;
     InputSnapshot state_;  // the live state: gamepads, keys, touches, mouse
 };
 
