@@ -66,7 +66,7 @@ TEST(EntityStore, QueryMatchesOnlyEntitiesWithEveryComponent) {
     const Entity both = store.spawn_with(Health{1}, Name{"both"});
     store.spawn_with(Health{2});
     store.spawn_with(Name{"name only"});
-    EXPECT_EQ(store.query<Health, Name>(), std::vector<Entity>{both});
+    EXPECT_EQ((store.query<Health, Name>()), std::vector<Entity>{both});
     EXPECT_EQ(store.query<Health>().size(), 2u);
 
     int visits = 0;

@@ -15,6 +15,9 @@ public:
     TextureKey() : TextureKey(std::string()) {}
     explicit TextureKey(std::string text)
         : text_(std::make_shared<const std::string>(std::move(text))) {}
+    // Copy only: a moved-from key must still name its text, so moving is copying.
+    TextureKey(const TextureKey&) = default;
+    TextureKey& operator=(const TextureKey&) = default;
 
     const std::string& text() const { return *text_; }
     bool operator==(const TextureKey& other) const { return text() == other.text(); }

@@ -92,7 +92,8 @@ Result<AssetStore> AssetStore::create(std::string_view game_name,
         make_texture(TextureKey(std::string(default_texture_key_text)), 4, 4, white);
     if (!default_texture) return std::unexpected(default_texture.error());
     store.textures_.reserve(100);
-    store.insert_texture(default_texture->key(), std::move(*default_texture));
+    TextureKey key = default_texture->key();
+    store.insert_texture(std::move(key), std::move(*default_texture));
 
     const bool roaming_known =
         !folders.roaming_folder.empty() && !utf8_error(folders.roaming_folder);
