@@ -1,0 +1,43 @@
+#pragma once
+// The game's logical buttons, per player, over the keyboard and the player's own gamepad.
+//
+// Player 1 plays on the arrows with Z, X, C, V; player 2 on W, A, S, D with G, H, J, K.
+// A player's gamepad is the one whose index equals the player index; while fewer pads are
+// connected, that player simply has none.
+
+#include <cstddef>
+
+#include "lumora/input.hpp"
+
+namespace game {
+
+enum class Check : unsigned char { Up, Down, Left, Right, Leaderboard, Start, Confirm, Details, Back, Pause };
+
+class PlayerInput {
+public:
+    PlayerInput(lumora::InputSnapshot input, std::size_t player)
+        : input_(std::move(input)), player_(player) {}
+
+    // Pressed in this frame and not in the previous one, on any of the check's keys or its button.
+    bool pressed(Check check) const;
+    // Held now. Meant for up, down, left, right and confirm.
+    bool held(Check check) const;
+    // Confirm, start, leaderboard, details or back just pressed, or a direction held.
+    bool any() const;
+
+    std::size_t player() const { return player_; }
+    const lumora::InputSnapshot& snapshot() const { return input_; }
+
+private:
+    template <class KeyTest, class PadTest>
+    bool test(Check check, KeyTest key_test, PadTest pad_test) const;
+
+    lumora::InputSnapshot input_;
+    std::size_t player_;
+};
+
+// Which prompt sprites a screen shows. Keyboard keys in use switch to keyboard prompts;
+// otherwise gamepad 0's buttons in use switch to gamepad prompts; otherwise nothing changes.
+bool uses_gamepad_prompts(const lumora::InputSnapshot& input, bool current);
+
+}  // namespace game
