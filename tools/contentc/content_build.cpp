@@ -1,0 +1,300 @@
+#include "contentc/content_build.hpp"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "contentc/build_manifest.hpp"
+#include "contentc/content_hash.hpp"
+#include "contentc/content_tree.hpp"
+#include "contentc/files.hpp"
+#include "contentc/png_codec.hpp"
+#include "contentc/sheet_json.hpp"
+#include "contentc/source_rules.hpp"
+#include "contentc/sprite_source.hpp"
+
+// Fonts and sounds have compilers of their own, linked in when the tree has them.
+#ifdef CONTENTC_HAS_FONTS
+#include "fonts/font_compiler.hpp"
+#endif
+#ifdef CONTENTC_HAS_AUDIO
+#include "audio/audio_compiler.hpp"
+#endif
+
+namespace contentc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One source on its way through the build.
+struct Job {
+    fs::path relative;  // in the content folder
+    SourceType type;
+    std::vector<fs::path> outputs;  // in the assets folder
+};
+
+class ContentBuild {
+public:
+    ContentBuild(const BuildOptions& options, BuildReport& report)
+        : content_dir_(normal_folder(options.content_dir)),
+          assets_dir_(normal_folder(options.assets_dir)),
+          compiler_id_(options.compiler_id),
+          report_(report) {}
+
+    void run();
+
+private:
+    std::optional<Job> plan(const fs::path& relative, std::map<fs::path, fs::path>& owners);
+    bool is_up_to_date(const SourceRecord& record) const;
+    Result<SourceRecord> make(const Job& job);
+    Result<std::vector<fs::path>> compile(const Job& job);
+    Result<std::vector<fs::path>> compile_art(const Job& job);
+    Status copy(const Job& job);
+    Status compile_external(const Job& job);
+    std::optional<std::string> fingerprint(const std::vector<std::string>& inputs) const;
+    void remove_stale_outputs(const BuildManifest& previous, const BuildManifest& next);
+    void remove_empty_folders(fs::path folder) const;
+    const Result<Palette>& palette();
+
+    fs::path content_dir_;
+    fs::path assets_dir_;
+    std::string compiler_id_;
+    BuildReport& report_;
+    std::optional<Result<Palette>> palette_;  // read on first use
+};
+
+std::string generic(const fs::path& path) { return path.generic_string(); }
+
+void ContentBuild::run() {
+    Result<std::vector<fs::path>> files = list_content(content_dir_);
+    if (!files) {
+        report_.errors.push_back(files.error());
+        return;
+    }
+    Result<BuildManifest> previous = read_manifest(assets_dir_);
+    if (!previous) {
+        report_.warnings.push_back(previous.error() + "; making everything again");
+        previous = BuildManifest{};
+    }
+    const bool same_compiler = previous->compiler == compiler_id_;
+
+    BuildManifest next{compiler_id_, {}};
+    std::map<fs::path, fs::path> owners;  // output → the source that makes it
+    for (const fs::path& relative : *files) {
+        const std::optional<Job> job = plan(relative, owners);
+        if (!job) continue;
+        const std::string key = generic(relative);
+        const auto old = previous->sources.find(key);
+        if (same_compiler && old != previous->sources.end() && is_up_to_date(old->second)) {
+            next.sources[key] = old->second;
+            report_.up_to_date.push_back(key);
+            continue;
+        }
+        Result<SourceRecord> made = make(*job);
+        if (made) {
+            next.sources[key] = std::move(*made);
+            report_.made.push_back(key);
+            continue;
+        }
+        report_.errors.push_back(made.error());
+        // Keep track of what this source wrote before, so it is removed if the source goes.
+        SourceRecord failed{"", {key}, {}};
+        for (const fs::path& output : job->outputs) failed.outputs.push_back(generic(output));
+        if (old != previous->sources.end()) {
+            for (const std::string& output : old->second.outputs) {
+                if (std::ranges::find(failed.outputs, output) == failed.outputs.end()) {
+                    failed.outputs.push_back(output);
+                }
+            }
+        }
+        next.sources[key] = std::move(failed);
+    }
+    remove_stale_outputs(*previous, next);
+    if (Status written = write_manifest(assets_dir_, next); !written) {
+        report_.errors.push_back(written.error());
+    }
+}
+
+std::optional<Job> ContentBuild::plan(const fs::path& relative,
+                                      std::map<fs::path, fs::path>& owners) {
+    const SourceType type = source_type(relative);
+    if (type == SourceType::Ignored) return std::nullopt;
+    if (type == SourceType::Unknown) {
+        report_.warnings.push_back((content_dir_ / relative).string() + ": no rule for '" +
+                                   relative.extension().string() + "' files; skipped");
+        return std::nullopt;
+    }
+    Job job{relative, type, output_paths(relative, type)};
+    for (const fs::path& output : job.outputs) {
+        const auto [owner, fresh] = owners.emplace(output, relative);
+        if (!fresh) {
+            report_.errors.push_back((content_dir_ / relative).string() + ": makes '" +
+                                     generic(output) + "', which '" + generic(owner->second) +
+                                     "' makes already; rename one of them");
+            return std::nullopt;
+        }
+    }
+    return job;
+}
+
+bool ContentBuild::is_up_to_date(const SourceRecord& record) const {
+    if (record.fingerprint.empty()) return false;
+    const bool outputs_exist = std::ranges::all_of(
+        record.outputs, [&](const std::string& output) { return fs::exists(assets_dir_ / output); });
+    return outputs_exist && fingerprint(record.inputs) == record.fingerprint;
+}
+
+Result<SourceRecord> ContentBuild::make(const Job& job) {
+    Result<std::vector<fs::path>> files_read = compile(job);
+    if (!files_read) return std::unexpected(files_read.error());
+
+    SourceRecord record;
+    for (const fs::path& file : *files_read) {
+        record.inputs.push_back(generic(file.lexically_relative(content_dir_)));
+    }
+    for (const fs::path& output : job.outputs) record.outputs.push_back(generic(output));
+    const std::optional<std::string> made_from = fingerprint(record.inputs);
+    if (!made_from) return fail((content_dir_ / job.relative).string() + ": changed while read");
+    record.fingerprint = *made_from;
+    return record;
+}
+
+// Returns every file the source was made from, as absolute paths.
+Result<std::vector<fs::path>> ContentBuild::compile(const Job& job) {
+    if (job.type == SourceType::Sprite || job.type == SourceType::Sheet) return compile_art(job);
+    const Status compiled = job.type == SourceType::Copy ? copy(job) : compile_external(job);
+    if (!compiled) return std::unexpected(compiled.error());
+    return std::vector<fs::path>{content_dir_ / job.relative};
+}
+
+Result<std::vector<fs::path>> ContentBuild::compile_art(const Job& job) {
+    const Result<Palette>& colors = palette();
+    if (!colors) return std::unexpected(colors.error());
+    Result<LoadedSource> source = load_sprite_source(content_dir_ / job.relative, *colors);
+    if (!source) return std::unexpected(source.error());
+
+    std::vector<fs::path> files_read{content_dir_ / palette_file_name};
+    files_read.insert(files_read.end(), source->files_read.begin(), source->files_read.end());
+
+    const Sheet& sheet = source->sheet;
+    const SheetLayout layout = lay_out(sheet);
+    const Image image = job.type == SourceType::Sprite ? paint(sheet.frames.front().grid, *colors)
+                                                       : render_sheet(sheet, *colors, layout);
+    Result<std::vector<std::uint8_t>> png = encode_png(image);
+    if (!png) return fail((content_dir_ / job.relative).string() + ": " + png.error());
+    if (Status written = write_file(assets_dir_ / job.outputs[0], *png); !written) {
+        return std::unexpected(written.error());
+    }
+    if (job.type == SourceType::Sheet) {
+        const std::string json = sheet_json(sheet, layout, job.outputs[0].filename().string());
+        if (Status written = write_file(assets_dir_ / job.outputs[1], json); !written) {
+            return std::unexpected(written.error());
+        }
+    }
+    return files_read;
+}
+
+// JSON and PNG files are checked on the way, so that a broken one fails the build rather
+// than the game.
+Status ContentBuild::copy(const Job& job) {
+    const fs::path source = content_dir_ / job.relative;
+    Result<std::vector<std::uint8_t>> bytes = read_bytes(source);
+    if (!bytes) return std::unexpected(bytes.error());
+    const std::string extension = job.relative.extension().string();
+    if (extension == ".json") {
+        try {
+            [[maybe_unused]] const nlohmann::json document = nlohmann::json::parse(*bytes);
+        } catch (const nlohmann::json::exception& error) {
+            return fail(source.string() + ": " + error.what());
+        }
+    }
+    if (extension == ".png") {
+        if (Result<Image> image = decode_png(*bytes); !image) {
+            return fail(source.string() + ": " + image.error());
+        }
+    }
+    return write_file(assets_dir_ / job.outputs[0], *bytes);
+}
+
+Status ContentBuild::compile_external(const Job& job) {
+    const fs::path source = content_dir_ / job.relative;
+    const fs::path output = assets_dir_ / job.outputs[0];
+    std::error_code error;
+    fs::create_directories(output.parent_path(), error);
+    if (error) return fail("cannot create the folder of '" + output.string() + "': " + error.message());
+    switch (job.type) {
+#ifdef CONTENTC_HAS_FONTS
+        case SourceType::Font: return compile_font(source, output);
+#endif
+#ifdef CONTENTC_HAS_AUDIO
+        case SourceType::Sound: return compile_sfx(source, output);
+        case SourceType::Music: return compile_music(source, output);
+#endif
+        default:
+            return fail(source.string() + ": this contentc was built without the compiler for '" +
+                        job.relative.extension().string() + "' files");
+    }
+}
+
+// None when an input cannot be read (it was deleted or moved): the source must be made again.
+std::optional<std::string> ContentBuild::fingerprint(const std::vector<std::string>& inputs) const {
+    ContentHash hash;
+    for (const std::string& input : inputs) {
+        Result<std::vector<std::uint8_t>> bytes = read_bytes(content_dir_ / input);
+        if (!bytes) return std::nullopt;
+        hash.add_sized(input);
+        hash.add_sized(*bytes);
+    }
+    return hash.hex();
+}
+
+void ContentBuild::remove_stale_outputs(const BuildManifest& previous, const BuildManifest& next) {
+    std::set<std::string> kept;
+    for (const auto& [source, record] : next.sources) {
+        kept.insert(record.outputs.begin(), record.outputs.end());
+    }
+    for (const auto& [source, record] : previous.sources) {
+        for (const std::string& output : record.outputs) {
+            if (kept.contains(output)) continue;
+            const fs::path file = assets_dir_ / output;
+            std::error_code error;
+            const bool existed = fs::remove(file, error);
+            if (error) {
+                report_.errors.push_back("cannot remove '" + file.string() + "': " +
+                                         error.message());
+                continue;
+            }
+            if (existed) report_.removed.push_back(output);
+            remove_empty_folders(file.parent_path());
+        }
+    }
+}
+
+// Folders that the removal of outputs left empty go too, up to the assets folder.
+void ContentBuild::remove_empty_folders(fs::path folder) const {
+    std::error_code error;
+    while (folder != assets_dir_ && folder.native().starts_with(assets_dir_.native()) &&
+           fs::is_empty(folder, error) && !error) {
+        fs::remove(folder, error);
+        folder = folder.parent_path();
+    }
+}
+
+const Result<Palette>& ContentBuild::palette() {
+    if (!palette_) palette_ = load_palette(content_dir_ / palette_file_name);
+    return *palette_;
+}
+
+}  // namespace
+
+BuildReport build_content(const BuildOptions& options) {
+    BuildReport report;
+    ContentBuild(options, report).run();
+    return report;
+}
+
+}  // namespace contentc
