@@ -86,11 +86,14 @@ public:
     bool key_pressed(Key key) const;  // pressed this frame
     bool gamepad_held(std::size_t gamepad, GamepadButton button) const;
     bool gamepad_pressed(std::size_t gamepad, GamepadButton button) const;  // this frame
-    StickValue stick(std::size_t gamepad, int stick) const;  // stick 0 left, 1 right
+    // stick 0 is the left stick, 1 the right one.
+    StickValue stick(std::size_t gamepad, int stick) const;
     std::size_t gamepad_count() const { return gamepads.size(); }
 
-    std::vector<GamepadRecord> gamepads;  // in the order the pads were connected
-    std::unordered_map<Key, ButtonState> keys;  // an entry once a key was pressed or released
+    // The pads in the order they were connected.
+    std::vector<GamepadRecord> gamepads;
+    // A key has an entry from its first press or release on.
+    std::unordered_map<Key, ButtonState> keys;
     std::unordered_map<std::uint64_t, Touch> touches;  // by touch id
     MouseState mouse;
 

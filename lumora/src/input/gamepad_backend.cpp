@@ -9,7 +9,9 @@ namespace {
 
 // The face buttons are named by place ("a" is the bottom one); without this hint SDL
 // swaps them on pads that print other letters there, and the game's codes are places.
-void name_buttons_by_place() { SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0"); }
+void name_buttons_by_place() {
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+}
 
 struct ButtonSource {
     GamepadButton code;
@@ -42,8 +44,7 @@ constexpr std::array trigger_sources{
     TriggerSource{GamepadButton::RightTrigger, SDL_CONTROLLER_AXIS_TRIGGERRIGHT},
 };
 
-static_assert(button_sources.size() + trigger_sources.size() == 14,
-              "the pad reports 14 buttons");
+static_assert(button_sources.size() + trigger_sources.size() == 14, "the pad reports 14 buttons");
 
 // Half of the travel, the point SDL itself uses when it turns an axis into a button.
 constexpr Sint16 trigger_pressed_from = 16384;
@@ -84,7 +85,9 @@ GamepadRecord read_record(SDL_GameController* controller, const GamepadRecord& p
     return record;
 }
 
-bool subsystem_running() { return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; }
+bool subsystem_running() {
+    return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+}
 
 // "what: SDL's last error", or just "what" when SDL has nothing to add.
 std::string with_sdl_error(std::string what) {
@@ -116,10 +119,11 @@ Status GamepadBackend::poll() {
         pads_.clear();
         return fail(with_sdl_error("the gamepad subsystem is no longer running"));
     }
-    // Reads the devices now rather than relying on the event pump having run.
-    SDL_GameControllerUpdate();
     drop_detached_pads();
     open_new_pads();
+    // After opening: a controller opened since the last update reads nothing until the
+    // next one. Updating here also keeps the pads fresh when no event pump has run.
+    SDL_GameControllerUpdate();
     for (OpenPad& pad : pads_) pad.record = read_record(pad.controller, pad.record);
     return {};
 }

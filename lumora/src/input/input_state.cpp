@@ -9,10 +9,14 @@ namespace {
 // The flag an SDL mouse button drives, or null for a button the engine does not keep.
 bool* button_flag(MouseState& mouse, std::uint8_t sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT: return &mouse.left;
-        case SDL_BUTTON_MIDDLE: return &mouse.middle;
-        case SDL_BUTTON_RIGHT: return &mouse.right;
-        default: return nullptr;
+        case SDL_BUTTON_LEFT:
+            return &mouse.left;
+        case SDL_BUTTON_MIDDLE:
+            return &mouse.middle;
+        case SDL_BUTTON_RIGHT:
+            return &mouse.right;
+        default:
+            return nullptr;
     }
 }
 
@@ -26,29 +30,30 @@ InputState::InputState() : gamepad_backend_(std::make_unique<GamepadBackend>()) 
 
 InputState::~InputState() = default;
 
-void InputState::key_down(Key key) { state_.keys[key].is_pressed = true; }
+void InputState::key_down(Key key) {
+    state_.keys[key].is_pressed = true;
+}
 
-void InputState::key_up(Key key) { state_.keys[key].is_pressed = false; }
+void InputState::key_up(Key key) {
+    state_.keys[key].is_pressed = false;
+}
 
 void InputState::mouse_motion(float x, float y, float screen_height) {
     state_.mouse.x = x;
     state_.mouse.y = screen_height - y;
 }
 
-void InputState::mouse_button_down(std::uint8_t sdl_button, float x, float y,
-                                   float screen_height) {
+void InputState::mouse_button_down(std::uint8_t sdl_button, float x, float y, float screen_height) {
     mouse_motion(x, y, screen_height);
     if (bool* flag = button_flag(state_.mouse, sdl_button)) *flag = true;
 }
 
-void InputState::mouse_button_up(std::uint8_t sdl_button, float x, float y,
-                                 float screen_height) {
+void InputState::mouse_button_up(std::uint8_t sdl_button, float x, float y, float screen_height) {
     mouse_motion(x, y, screen_height);
     if (bool* flag = button_flag(state_.mouse, sdl_button)) *flag = false;
 }
 
-void InputState::touch(TouchPhase phase, std::uint64_t id, float x, float y,
-                       float screen_height) {
+void InputState::touch(TouchPhase phase, std::uint64_t id, float x, float y, float screen_height) {
     Touch& touch = state_.touches[id];
     touch.x = x;
     touch.y = screen_height - y;
@@ -76,10 +81,17 @@ void InputState::handle_event(const SDL_Event& event, float screen_height) {
             mouse_button_up(event.button.button, static_cast<float>(event.button.x),
                             static_cast<float>(event.button.y), screen_height);
             break;
-        case SDL_FINGERDOWN: handle_finger(event.tfinger, TouchPhase::Started, screen_height); break;
-        case SDL_FINGERMOTION: handle_finger(event.tfinger, TouchPhase::Moved, screen_height); break;
-        case SDL_FINGERUP: handle_finger(event.tfinger, TouchPhase::Ended, screen_height); break;
-        default: break;
+        case SDL_FINGERDOWN:
+            handle_finger(event.tfinger, TouchPhase::Started, screen_height);
+            break;
+        case SDL_FINGERMOTION:
+            handle_finger(event.tfinger, TouchPhase::Moved, screen_height);
+            break;
+        case SDL_FINGERUP:
+            handle_finger(event.tfinger, TouchPhase::Ended, screen_height);
+            break;
+        default:
+            break;
     }
 }
 

@@ -46,8 +46,7 @@ public:
     InputSnapshot snapshot() const { return state_; }
 
 private:
-    void handle_finger(const SDL_TouchFingerEvent& finger, TouchPhase phase,
-                       float screen_height);
+    void handle_finger(const SDL_TouchFingerEvent& finger, TouchPhase phase, float screen_height);
     void roll_over_keys();
     void roll_over_touches();
     void roll_over_mouse();

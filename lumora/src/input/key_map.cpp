@@ -140,10 +140,12 @@ constexpr auto keys_by_scancode = [] {
 
 }  // namespace
 
-std::span<const KeyBinding> key_bindings() { return bindings; }
+std::span<const KeyBinding> key_bindings() {
+    return bindings;
+}
 
 std::optional<Key> key_from_scancode(SDL_Scancode scancode) {
-    // A value outside SDL's range (negative ones wrap to huge) is no key of ours.
+    // Events may carry scancodes beyond the table (from newer SDL versions).
     const auto index = static_cast<std::size_t>(scancode);
     return index < keys_by_scancode.size() ? keys_by_scancode[index] : std::nullopt;
 }

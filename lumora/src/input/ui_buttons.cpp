@@ -24,8 +24,7 @@ bool is_hit(const AssetStore& assets, const UIButton& button, Position button_po
     const float half_width = static_cast<float>(texture->width()) / 2.0f;
     const float half_height = static_cast<float>(texture->height()) / 2.0f;
     return point.x >= button_position.x - half_width && point.x <= button_position.x + half_width &&
-           point.y >= button_position.y - half_height &&
-           point.y <= button_position.y + half_height;
+           point.y >= button_position.y - half_height && point.y <= button_position.y + half_height;
 }
 
 bool pointer_down(const InputSnapshot& input) {
