@@ -27,9 +27,12 @@ public:
 
     Result<InstanceId> play(const SoundKey& key);
     Result<InstanceId> play_and_loop(const SoundKey& key);
+    // Volumes are gains, 1.0 for full. The device hears an instance at its own volume times
+    // its mixer's (clamped to 0..1, as the device cannot amplify); instances start at 1.0.
     float volume() const;
     // Applies to the mixer, to every playing instance and to every later play.
     Status set_volume(float volume);
+    // The instance's own volume; it keeps its share of the mixer volume when that changes.
     Status set_instance_volume(InstanceId id, double volume);
     std::vector<InstanceId> instances() const;
     Status stop(InstanceId id);
@@ -54,7 +57,8 @@ public:
     Result<MixerView> mixer(std::string_view name, AssetStore& assets);
     // Clears every mixer, stopping at the first failure.
     Status clear_all();
-    // Per-frame housekeeping: forgets the instances that have stopped.
+    // Per-frame housekeeping: forgets the instances that have ended or were halted (a
+    // paused instance is kept).
     Status post_update();
 
 private:
@@ -63,7 +67,8 @@ private:
 };
 
 // Decodes a WAV or Ogg Vorbis file under the asset root once per key. The extension
-// must be exactly "wav" or "ogg".
+// must be exactly "wav" or "ogg". Sounds are decoded into the output device's sample
+// format, so the first load opens the device if no mixer has yet.
 Result<SoundKey> load_sound(AssetStore& assets, std::string_view path);
 
 }  // namespace lumora
