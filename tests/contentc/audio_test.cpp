@@ -232,6 +232,19 @@ TEST_F(ParseErrors, NoteInAVoiceWithoutInstrumentNamesTheLine) {
     EXPECT_NE(compiled.error().find("no instrument"), std::string::npos) << compiled.error();
 }
 
+TEST(ScoreParser, SharpsAreNotesAndHashWordsAreComments) {
+    const auto score = contentc::audio::parse_score(
+        "sharps.score",
+        "order A # the only pattern\n[instrument i]\n[voice v]\ninstrument i\n"
+        "[pattern A]\nv F#4 . C#5 # three rows; the rest of the line is a comment\n#v G4\n");
+    ASSERT_TRUE(score) << score.error();
+    ASSERT_EQ(score->patterns.size(), 1u);
+    const auto& cells = score->patterns[0].cells[0];
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_NEAR(cells[0].pitch_hz, 369.99, 0.01);
+    EXPECT_NEAR(cells[2].pitch_hz, 554.37, 0.01);
+}
+
 // ---- Effects ---------------------------------------------------------------------------
 
 TEST(SfxCompiler, WritesAMonoWavAsLongAsItsLastNote) {

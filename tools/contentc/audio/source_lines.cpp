@@ -33,6 +33,19 @@ Outcome<double> SourceLine::number_at(std::size_t index, double low, double high
     return value;
 }
 
+namespace {
+
+// A comment starts with a '#' at the start of a word, so that sharps ("F#5") stay notes.
+std::string_view without_comment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool word_start = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+        if (line[i] == '#' && word_start) return line.substr(0, i);
+    }
+    return line;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> section_header(const SourceLine& line) {
     if (!line.words.front().starts_with('[') || !line.words.back().ends_with(']')) {
         return std::nullopt;
@@ -53,7 +66,7 @@ std::vector<SourceLine> split_source_lines(std::string_view source, std::string_
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++number;
-        line = line.substr(0, line.find('#'));
+        line = without_comment(line);
 
         std::istringstream words(std::string{line});
         SourceLine parsed{.source = source, .number = number, .words = {}};

@@ -1,7 +1,7 @@
 #pragma once
 // Recipes and scores are line-oriented text: each line is a key followed by its arguments,
-// words are separated by blanks and '#' starts a comment. This module splits the text and
-// reports problems as "<source>:<line>: <message>".
+// words are separated by blanks and a word starting with '#' begins a comment. This module splits
+// the text and reports problems as "<source>:<line>: <message>".
 
 #include <cstddef>
 #include <filesystem>

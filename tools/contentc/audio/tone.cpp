@@ -140,7 +140,8 @@ std::vector<float> render_note(const Tone& tone, double pitch_hz, double gate_se
         const double t = static_cast<double>(i) / sample_rate;
         const double semitones = tone.slide.offset(t) + tone.vibrato.offset(t);
         double value = oscillator.next(transpose(pitch_hz, semitones));
-        value = highpass.process(lowpass.process(value));
+        // Low-pass last, so it also rounds off the spikes a high-pass leaves on sharp edges.
+        value = lowpass.process(highpass.process(value));
         // The envelope comes after the filters so that their memory never outlasts the note.
         samples[i] = static_cast<float>(value * tone.envelope.level(t, gate_seconds) * tone.gain);
     }
