@@ -17,7 +17,7 @@ using physics_units::to_metres;
 namespace {
 
 class CandidateCollector final : public b2QueryCallback {
-public:
+  public:
     bool ReportFixture(b2Fixture* fixture) override {
         fixtures.push_back(fixture);
         return true;
@@ -70,8 +70,8 @@ std::optional<ShapeCastHit> PhysicsWorld::cast_shape(const ShapeCast& cast,
     if (!is_valid(cast)) return std::nullopt;
     const b2Vec2 half = to_metres(cast.half_extents);
     const b2Vec2 origin = to_metres(cast.origin);
-    const b2Vec2 translation = to_metres(
-        Vec2{cast.direction.x * cast.max_distance, cast.direction.y * cast.max_distance});
+    const b2Vec2 translation =
+        to_metres(Vec2{cast.direction.x * cast.max_distance, cast.direction.y * cast.max_distance});
     const b2Vec2 end = origin + translation;
 
     b2AABB swept_area;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "world/physics_units.hpp"
 
@@ -19,33 +18,45 @@ namespace {
 constexpr int velocity_iterations = 8;
 constexpr int position_iterations = 3;
 
-bool is_finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool is_finite_non_negative(float value) { return std::isfinite(value) && value >= 0.0f; }
+bool is_finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool is_finite_non_negative(float value) {
+    return std::isfinite(value) && value >= 0.0f;
+}
 
 b2BodyType box2d_type(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Fixed: return b2_staticBody;
-        case BodyKind::Kinematic: return b2_kinematicBody;
-        case BodyKind::Dynamic: return b2_dynamicBody;
+        case BodyKind::Fixed:
+            return b2_staticBody;
+        case BodyKind::Kinematic:
+            return b2_kinematicBody;
+        case BodyKind::Dynamic:
+            return b2_dynamicBody;
     }
     return b2_dynamicBody;
 }
 
 BodyKind body_kind(b2BodyType type) {
     switch (type) {
-        case b2_staticBody: return BodyKind::Fixed;
-        case b2_kinematicBody: return BodyKind::Kinematic;
-        case b2_dynamicBody: return BodyKind::Dynamic;
+        case b2_staticBody:
+            return BodyKind::Fixed;
+        case b2_kinematicBody:
+            return BodyKind::Kinematic;
+        case b2_dynamicBody:
+            return BodyKind::Dynamic;
     }
     return BodyKind::Dynamic;
 }
 
 Status check_body(Vec2 position, const BodyDescription& description) {
-    if (!is_finite(position)) return fail("Unable to build a body at a position that is not finite");
+    if (!is_finite(position))
+        return fail("Unable to build a body at a position that is not finite");
     if (!is_finite(description.linear_velocity) ||
         !is_finite_non_negative(description.linear_damping)) {
-        return fail("Unable to build a body: its velocity must be finite and its damping "
-                    "finite and not negative");
+        return fail(
+            "Unable to build a body: its velocity must be finite and its damping "
+            "finite and not negative");
     }
     return {};
 }
@@ -54,14 +65,17 @@ Status check_collider(const ColliderDescription& description) {
     const Vec2 half = description.half_extents;
     if (!is_finite(half) || half.x < min_collider_half_extent ||
         half.y < min_collider_half_extent) {
-        return fail("Unable to build a collider: its half-extents must be finite and at least " +
-                    std::to_string(min_collider_half_extent) + " pixels");
+        static_assert(min_collider_half_extent == 0.25f, "the message names the minimum");
+        return fail(
+            "Unable to build a collider: its half-extents must be finite and at least "
+            "0.25 pixels");
     }
     if (!is_finite(description.translation) || !is_finite_non_negative(description.friction) ||
         !is_finite_non_negative(description.restitution) ||
         !is_finite_non_negative(description.density)) {
-        return fail("Unable to build a collider: its translation must be finite and its "
-                    "friction, restitution and density finite and not negative");
+        return fail(
+            "Unable to build a collider: its translation must be finite and its "
+            "friction, restitution and density finite and not negative");
     }
     return {};
 }
@@ -69,7 +83,6 @@ Status check_collider(const ColliderDescription& description) {
 }  // namespace
 
 void EventRecorder::record(b2Contact* contact, bool started) {
-    if (!recording) return;
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
     const PhysicsEvent event{unpack_collider_handle(a->GetUserData().pointer),
@@ -98,7 +111,6 @@ Result<BodyHandle> PhysicsWorld::create_body(Entity owner, Vec2 position,
     definition.linearDamping = description.linear_damping;
     definition.fixedRotation = description.fixed_rotation;
     definition.bullet = description.bullet;
-    definition.allowSleep = false;
 
     const BodyHandle handle = bodies_.insert(BodySlot{world_.CreateBody(&definition), owner, {}});
     body_by_entity_[owner] = handle;
@@ -197,9 +209,7 @@ void PhysicsWorld::place(BodyHandle body, Vec2 position, float delta) {
 }
 
 void PhysicsWorld::simulate(float delta) {
-    recorder_.recording = true;
     world_.Step(delta, velocity_iterations, position_iterations);
-    recorder_.recording = false;
     // Integration lands a kinematic body near its target, give or take rounding and
     // Box2D's movement cap; the target is where it must be.
     for (auto [body, target] : kinematic_targets_) body->SetTransform(target, 0.0f);
@@ -255,7 +265,8 @@ void PhysicsWorld::append_bounds(Entity entity, BodyHandle body,
     for (ColliderHandle collider : slot->colliders) {
         // Every collider is a box. Its corners give the exact bounds: Box2D's own AABB adds
         // the polygon skin, a third of a pixel that would show when drawn.
-        const auto& box = static_cast<const b2PolygonShape&>(*colliders_.find(collider)->fixture->GetShape());
+        const auto& box =
+            static_cast<const b2PolygonShape&>(*colliders_.find(collider)->fixture->GetShape());
         b2Vec2 lower = b2Mul(transform, box.m_vertices[0]);
         b2Vec2 upper = lower;
         for (int i = 1; i < box.m_count; ++i) {

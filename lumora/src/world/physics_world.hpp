@@ -34,9 +34,8 @@ public:
     void BeginContact(b2Contact* contact) override { record(contact, true); }
     void EndContact(b2Contact* contact) override { record(contact, false); }
 
-    // Only a step's events count: removing a body makes Box2D end that body's contacts,
-    // and those are already taken care of by whoever removed it.
-    bool recording = false;
+    // Removing a body makes Box2D end its contacts outside the step too; those events name
+    // colliders that are gone by the time they are applied, and are skipped then.
     std::vector<PhysicsEvent> overlaps;  // a sensor on either side
     std::vector<PhysicsEvent> contacts;  // two solid colliders
 

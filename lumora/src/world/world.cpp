@@ -39,9 +39,10 @@ void World::step_physics(float delta) {
     // A clock that steps back or breaks must not run the simulation backwards.
     if (!std::isfinite(delta) || delta < 0.0f) delta = 0.0f;
     // The Position is authoritative when the step begins...
-    store_.each<Position, BodyHandle>([&](Entity, const Position& position, const BodyHandle& body) {
-        physics_->place(body, Vec2{position.x, position.y}, delta);
-    });
+    store_.each<Position, BodyHandle>(
+        [&](Entity, const Position& position, const BodyHandle& body) {
+            physics_->place(body, Vec2{position.x, position.y}, delta);
+        });
     physics_->simulate(delta);
     // ...and the simulation's result when it ends.
     store_.each<Position, BodyHandle>([&](Entity, Position& position, const BodyHandle& body) {
@@ -56,7 +57,9 @@ std::vector<Entity> World::overlapping_entities(Entity e) const {
     return physics_->overlapping(e);
 }
 
-std::vector<Entity> World::touching_entities(Entity e) const { return physics_->touching(e); }
+std::vector<Entity> World::touching_entities(Entity e) const {
+    return physics_->touching(e);
+}
 
 std::vector<ColliderHandle> World::colliders_of(Entity e) const {
     return physics_->colliders_of(e);
@@ -75,13 +78,14 @@ std::optional<ShapeCastHit> World::cast_shape(const ShapeCast& cast,
 
 std::vector<ColliderBounds> World::collider_bounds() const {
     std::vector<ColliderBounds> bounds;
-    store_.each<BodyHandle>([&](Entity e, const BodyHandle& body) {
-        physics_->append_bounds(e, body, bounds);
-    });
+    store_.each<BodyHandle>(
+        [&](Entity e, const BodyHandle& body) { physics_->append_bounds(e, body, bounds); });
     return bounds;
 }
 
-std::optional<BodyHandle> World::body_of(Entity e) const { return physics_->body_of(e); }
+std::optional<BodyHandle> World::body_of(Entity e) const {
+    return physics_->body_of(e);
+}
 
 std::optional<BodyKind> World::body_kind(BodyHandle body) const {
     return physics_->kind_of(body);
