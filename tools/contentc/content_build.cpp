@@ -132,9 +132,9 @@ std::optional<Job> ContentBuild::plan(const fs::path& relative,
     for (const fs::path& output : job.outputs) {
         const auto [owner, fresh] = owners.emplace(output, relative);
         if (!fresh) {
-            report_.errors.push_back((content_dir_ / relative).string() + ": makes '" +
-                                     generic(output) + "', which '" + generic(owner->second) +
-                                     "' makes already; rename one of them");
+            report_.errors.push_back((content_dir_ / relative).string() + ": it and '" +
+                                     generic(owner->second) + "' both make '" + generic(output) +
+                                     "'; rename one of them");
             return std::nullopt;
         }
     }

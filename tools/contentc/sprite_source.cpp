@@ -234,14 +234,14 @@ Result<Grid> FileParser::read_grid(std::string_view owner, int header_line) {
         const std::string_view row = strip_comment(line.text);
         if (row.empty()) continue;  // a comment between rows
 
+        if (row.find_first_of(" \t") != std::string_view::npos) {
+            return error(line.number,
+                         "a grid row holds palette letters and '.' only; end the grid with a "
+                         "blank line before the next statement");
+        }
         const int first_column = static_cast<int>(row.data() - line.text.data()) + 1;
         for (std::size_t i = 0; i < row.size(); ++i) {
             const char letter = row[i];
-            if (letter == ' ' || letter == '\t') {
-                return error(line.number,
-                             "a grid row holds palette letters and '.' only; end the grid with a "
-                             "blank line before the next statement");
-            }
             if (!palette_.has(letter)) {
                 return fail(located(name_, line.number, first_column + static_cast<int>(i),
                                     in_quotes(std::string(1, letter)) + " is not a palette letter"));

@@ -1,0 +1,47 @@
+// The helpers that derive frames: mirror, palette swap, shift and compose.
+
+#include "contentc/image_ops.hpp"
+
+#include <gtest/gtest.h>
+
+namespace contentc {
+namespace {
+
+// Rows joined top to bottom; every row must have the same width.
+Grid grid_of(std::initializer_list<std::string_view> rows) {
+    Grid grid;
+    for (const std::string_view row : rows) {
+        grid.width = static_cast<int>(row.size());
+        grid.height += 1;
+        grid.letters.append(row);
+    }
+    return grid;
+}
+
+TEST(ImageOps, MirrorSwapsLeftAndRight) {
+    EXPECT_EQ(mirror(grid_of({"kb.", "..w"})), grid_of({".bk", "w.."}));
+}
+
+TEST(ImageOps, SwapsApplyToTheOriginalLettersAtOnce) {
+    // b and p trade places instead of both ending up p.
+    EXPECT_EQ(swap_letters(grid_of({"bpk."}), {{'b', 'p'}, {'p', 'b'}}), grid_of({"pbk."}));
+    EXPECT_EQ(swap_letters(grid_of({"bk.k"}), {{'k', '.'}, {'.', 'w'}}), grid_of({"b.w."}));
+}
+
+TEST(ImageOps, ShiftLosesWhatLeavesAndUncoversTransparency) {
+    const Grid start = grid_of({"kb", "wp"});
+    EXPECT_EQ(shift(start, 1, 0), grid_of({".k", ".w"}));
+    EXPECT_EQ(shift(start, 0, -1), grid_of({"wp", ".."}));
+    EXPECT_EQ(shift(start, -1, 1), grid_of({"..", "b."}));
+    EXPECT_EQ(shift(start, 5, 0), grid_of({"..", ".."}));
+}
+
+TEST(ImageOps, ComposeDrawsOnlyOpaqueLettersAndClipsAtTheEdges) {
+    const Grid base = grid_of({"bbb", "bbb", "bbb"});
+    EXPECT_EQ(compose(base, grid_of({"k.", ".w"}), 0, 0), grid_of({"kbb", "bwb", "bbb"}));
+    EXPECT_EQ(compose(base, grid_of({"k.", ".w"}), 2, 2), grid_of({"bbb", "bbb", "bbk"}));
+    EXPECT_EQ(compose(base, grid_of({"kk", "ww"}), -1, -1), grid_of({"wbb", "bbb", "bbb"}));
+}
+
+}  // namespace
+}  // namespace contentc
