@@ -73,7 +73,8 @@ void BM_WorldPhysicsStep(benchmark::State& state) {
         ++step;
     }
     for (lumora::Entity entity : entities) {
-        listed += world.overlapping_entities(entity).size() + world.touching_entities(entity).size();
+        listed +=
+            world.overlapping_entities(entity).size() + world.touching_entities(entity).size();
     }
     state.counters["list_entries_at_end"] = static_cast<double>(listed);
 }
