@@ -146,10 +146,10 @@ void GamepadBackend::drop_detached_pads() {
 void GamepadBackend::open_new_pads() {
     const int device_count = SDL_NumJoysticks();
     for (int device = 0; device < device_count; ++device) {
-        // A joystick without a controller mapping has no buttons we could name.
-        if (!SDL_IsGameController(device)) continue;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
         if (id < 0 || is_open(id)) continue;
+        // A joystick without a controller mapping has no buttons we could name.
+        if (!SDL_IsGameController(device)) continue;
         // A pad that cannot be opened now (pulled out meanwhile) is tried again next poll.
         if (SDL_GameController* controller = SDL_GameControllerOpen(device)) {
             pads_.push_back({.controller = controller, .instance_id = id, .record = {}});
