@@ -418,9 +418,7 @@ TEST(AudioCompiler, TwoCompilesGiveIdenticalBytes) {
 
 // ---- The game's own sounds -------------------------------------------------------------
 
-fs::path content_folder() {
-    return fs::path(__FILE__).parent_path() / "../../content";
-}
+fs::path content_folder() { return CONTENTC_SHIPPED_CONTENT; }
 
 std::vector<fs::path> sources_in(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> found;
