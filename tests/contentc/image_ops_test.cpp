@@ -18,8 +18,9 @@ Grid grid_of(std::initializer_list<std::string_view> rows) {
     return grid;
 }
 
-TEST(ImageOps, MirrorSwapsLeftAndRight) {
+TEST(ImageOps, MirrorAndFlipTurnTheGridOver) {
     EXPECT_EQ(mirror(grid_of({"kb.", "..w"})), grid_of({".bk", "w.."}));
+    EXPECT_EQ(flip(grid_of({"kb.", "..w", "ppp"})), grid_of({"ppp", "..w", "kb."}));
 }
 
 TEST(ImageOps, SwapsApplyToTheOriginalLettersAtOnce) {

@@ -40,7 +40,7 @@ TEST(SpriteSource, ReadsGridsDerivedFramesPartsAndTags) {
                  "  kbw   # nor does a comment after a row\n"
                  "\n"
                  "tag walk a c        # tags may name frames defined further down\n"
-                 "frame b 120 = a mirror\n"
+                 "frame b 120 = a mirror flip\n"
                  "part hat\n"
                  "pp\n"
                  "\n"
@@ -53,7 +53,7 @@ TEST(SpriteSource, ReadsGridsDerivedFramesPartsAndTags) {
     const Sheet& sheet = source->sheet;
     EXPECT_EQ(names_of(sheet), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_EQ(sheet.frames[0].grid, grid_of({"kb.", "kbw"}));
-    EXPECT_EQ(sheet.frames[1].grid, grid_of({".bk", "wbk"}));
+    EXPECT_EQ(sheet.frames[1].grid, grid_of({"wbk", ".bk"}));
     EXPECT_EQ(sheet.frames[2].grid, grid_of({"kpp", "kpw"}));
     EXPECT_EQ(sheet.frames[3].grid, grid_of({"rrr", "kbr"}));
     EXPECT_EQ(sheet.frames[1].duration_ms, 120u);
@@ -121,7 +121,7 @@ TEST(SpriteSource, ErrorsNameTheFileAndLine) {
         {"a.sheet", "frames a 100\n", ":1: unknown statement 'frames'"},
         {"a.sheet", "frame a 100\nkb\n\npart a\nk\n", ":4: 'a' is already defined"},
         {"a.sheet", "frame a 100 = z\n", ":1: no frame or part named 'z' above"},
-        {"a.sheet", "frame a 100\nkb\n\nframe b 100 = a flip\n", ":4: unknown helper 'flip'"},
+        {"a.sheet", "frame a 100\nkb\n\nframe b 100 = a turn\n", ":4: unknown helper 'turn'"},
         {"a.sheet", "frame a 100\nkb\n\nframe b 100 = a swap b>>p\n", ":4: 'b>>p' is not a letter"},
         {"a.sheet", "frame a 100\nkb\n\nframe b 100 = a swap b>Z\n", ":4: 'Z' in 'b>Z' is not a"},
         {"a.sheet", "frame a 100\nkb\n\nframe b 100 = a swap\n", ":4: swap needs letter pairs"},

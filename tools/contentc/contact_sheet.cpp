@@ -1,6 +1,7 @@
 #include "contentc/contact_sheet.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "contentc/content_tree.hpp"
 #include "contentc/files.hpp"
@@ -87,14 +88,22 @@ void draw_block(Image& image, const Block& block, const Palette& palette) {
     }
 }
 
-// Places the blocks in rows and returns the picture's size.
+std::string_view folder_of(std::string_view title) {
+    const std::size_t slash = title.rfind('/');
+    return slash == std::string_view::npos ? std::string_view{} : title.substr(0, slash);
+}
+
+// Places the blocks in rows, a new row for each folder, and returns the picture's size.
 std::pair<int, int> place(std::vector<Block>& blocks) {
     int x = margin;
     int y = margin;
     int row_height = 0;
     int width = margin;
+    std::string_view folder;
     for (Block& block : blocks) {
-        if (x > margin && x + block.width > margin + row_width) {
+        const bool new_folder = folder_of(block.entry->title) != folder;
+        folder = folder_of(block.entry->title);
+        if (x > margin && (new_folder || x + block.width > margin + row_width)) {
             x = margin;
             y += row_height + block_gap;
             row_height = 0;

@@ -19,7 +19,8 @@ struct ContactEntry {
     bool label_frames = false;  // sheets name each frame under it; a sprite's title is enough
 };
 
-// Entries flow left to right in rows about a thousand pixels wide, in the order given.
+// Entries flow left to right in the order given, in rows about a thousand pixels wide; each
+// folder of titles starts a row of its own.
 Image render_contact_sheet(const std::vector<ContactEntry>& entries, const Palette& palette);
 
 // Reads every .sprite and .sheet of the content folder and writes the picture as a PNG.

@@ -12,6 +12,14 @@ Grid mirror(const Grid& grid) {
     return result;
 }
 
+Grid flip(const Grid& grid) {
+    Grid result = grid;
+    for (int y = 0; y < grid.height; ++y) {
+        for (int x = 0; x < grid.width; ++x) result.set(x, grid.height - 1 - y, grid.at(x, y));
+    }
+    return result;
+}
+
 Grid swap_letters(const Grid& grid, const std::vector<LetterSwap>& swaps) {
     std::array<char, 256> replacement{};
     for (std::size_t i = 0; i < replacement.size(); ++i) replacement[i] = static_cast<char>(i);

@@ -16,6 +16,9 @@ struct LetterSwap {
 // Left and right exchanged: a sprite facing right now faces left.
 Grid mirror(const Grid& grid);
 
+// Top and bottom exchanged: an arrow pointing up now points down.
+Grid flip(const Grid& grid);
+
 // Every swap applies to the original letters at once, so "b>p p>b" exchanges two colours.
 Grid swap_letters(const Grid& grid, const std::vector<LetterSwap>& swaps);
 

@@ -287,6 +287,8 @@ Result<std::vector<GridOp>> FileParser::helpers(const std::vector<std::string_vi
         const std::string_view helper = words[at++];
         if (helper == "mirror") {
             ops.emplace_back([](const Grid& grid) { return mirror(grid); });
+        } else if (helper == "flip") {
+            ops.emplace_back([](const Grid& grid) { return flip(grid); });
         } else if (helper == "swap") {
             Result<std::vector<LetterSwap>> pairs = swaps(words, at, line);
             if (!pairs) return std::unexpected(pairs.error());
@@ -317,7 +319,7 @@ Result<std::vector<GridOp>> FileParser::helpers(const std::vector<std::string_vi
             });
         } else {
             return error(line, "unknown helper " + in_quotes(helper) +
-                                   " (expected mirror, swap, shift or over)");
+                                   " (expected mirror, flip, swap, shift or over)");
         }
     }
     return ops;
