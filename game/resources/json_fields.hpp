@@ -10,12 +10,11 @@
 // Only the parsers include this header: it brings the JSON reader with it.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "lumora/error.hpp"
 #include "resources/content_table.hpp"

@@ -161,7 +161,9 @@ std::vector<std::string> ResourceManifest::label(std::string_view key) const {
     return found->second;
 }
 
-std::string ResourceManifest::current_language() const { return current_labels().language; }
+std::string ResourceManifest::current_language() const {
+    return current_labels().language;
+}
 
 std::vector<std::string> ResourceManifest::languages() const {
     std::vector<std::string> names;

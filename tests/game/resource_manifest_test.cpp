@@ -1,14 +1,14 @@
+#include "resources/resource_manifest.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "resources/resource_manifest.hpp"
 #include "support/headless.hpp"
 
 namespace {
@@ -60,22 +60,21 @@ Json sample_manifest() {
 }
 
 StoryCardSet expected_brave_first_step() {
-    return {
-        .bgm = "story_theme",
-        .stack = {
-            StoryCardActor{.actor_type = TextOnlyActor{}, .position = {0, 0},
-                           .textlines_name = "intro"},
-            StoryCardActor{.actor_type = StaticActor{"story/village.png"},
-                           .position = {12.5f, -4.0f},
-                           .camera_scroll = CameraScroll{.delay = 1.0f,
-                                                         .start_pos = lumora::Vec2{0, 0},
-                                                         .end_pos = lumora::Vec2{0, -120},
-                                                         .scroll_speed = 45.0f}},
-            StoryCardActor{.actor_type = AnimatedActor{"story/king.png", "story/king.json",
-                                                       "laugh", true},
-                           .position = {0, 8},
-                           .camera_scroll = CameraScroll{.delay = 0.5f}},
-        }};
+    return {.bgm = "story_theme",
+            .stack = {
+                StoryCardActor{
+                    .actor_type = TextOnlyActor{}, .position = {0, 0}, .textlines_name = "intro"},
+                StoryCardActor{.actor_type = StaticActor{"story/village.png"},
+                               .position = {12.5f, -4.0f},
+                               .camera_scroll = CameraScroll{.delay = 1.0f,
+                                                             .start_pos = lumora::Vec2{0, 0},
+                                                             .end_pos = lumora::Vec2{0, -120},
+                                                             .scroll_speed = 45.0f}},
+                StoryCardActor{
+                    .actor_type = AnimatedActor{"story/king.png", "story/king.json", "laugh", true},
+                    .position = {0, 8},
+                    .camera_scroll = CameraScroll{.delay = 0.5f}},
+            }};
 }
 
 ResourceManifest parsed(const std::string& text) {
@@ -156,8 +155,7 @@ struct BrokenManifest {
 
 TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
     const std::vector<BrokenManifest> cases = {
-        {"sheet without animation",
-         [](Json& j) { j["aseprites"]["grooble"].erase("animation"); },
+        {"sheet without animation", [](Json& j) { j["aseprites"]["grooble"].erase("animation"); },
          "Key not found animation"},
         {"set without stack",
          [](Json& j) { j["story_card_scenes"]["quiet_ending"].erase("stack"); },
@@ -175,15 +173,17 @@ TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
         {"label that is not a list", [](Json& j) { j["labels"]["english"]["intro"] = "Once"; },
          "Invalid value for intro: expected a list, found string"},
         {"label list holding a number",
-         [](Json& j) { j["labels"]["deutsch"]["intro"] = {"Es war", 2}; },
+         [](Json& j) {
+             j["labels"]["deutsch"]["intro"] = {"Es war", 2};
+         },
          "Invalid value for intro: expected a text, found 2"},
         {"set music that is neither text nor null",
          [](Json& j) { j["story_card_scenes"]["quiet_ending"]["bgm"] = false; },
          "Invalid value for bgm: expected a text, found false"},
         {"animated actor without its looping flag",
          [](Json& j) {
-             j["story_card_scenes"]["brave_first_step"]["stack"][2]["actor_type"]["Animated"]
-                 .erase("is_looping");
+             j["story_card_scenes"]["brave_first_step"]["stack"][2]["actor_type"]["Animated"].erase(
+                 "is_looping");
          },
          "Key not found is_looping"},
         {"actor without position",
@@ -201,17 +201,17 @@ TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
          },
          "Unknown actor type: expected Static or Animated"},
         {"position with one number",
-         [](Json& j) {
-             j["story_card_scenes"]["brave_first_step"]["stack"][0]["position"] = {1};
-         },
+         [](Json& j) { j["story_card_scenes"]["brave_first_step"]["stack"][0]["position"] = {1}; },
          "Invalid value for position: expected a list of two numbers [x, y], found array"},
         {"camera scroll without delay",
          [](Json& j) {
-             j["story_card_scenes"]["brave_first_step"]["stack"][2]["camera_scroll"].erase(
-                 "delay");
+             j["story_card_scenes"]["brave_first_step"]["stack"][2]["camera_scroll"].erase("delay");
          },
          "Key not found delay"},
-        {"top level that is a list", [](Json& j) { j = Json::array({1, 2}); },
+        {"top level that is a list",
+         [](Json& j) {
+             j = Json::array({1, 2});
+         },
          "Invalid content file: expected an object at the top level, found array"},
     };
     for (const BrokenManifest& broken : cases) {
