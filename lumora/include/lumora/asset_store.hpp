@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "lumora/error.hpp"
+#include "lumora/font.hpp"
 #include "lumora/sound.hpp"
 #include "lumora/texture.hpp"
 
 namespace lumora {
 
 struct DecodedSound;  // the audio platform's decoded sound; see audio/decoded_sound.hpp
+class ParsedFont;     // a font file parsed by the rasteriser; see rendering/font_face.hpp
 
 // Where the user-data folder lives: `roaming_folder` + "/" + game name + "/". An empty
 // roaming folder means it could not be had, and "./" is used instead.
@@ -75,6 +77,17 @@ public:
     const DecodedSound* find_sound(const SoundKey& key) const;
     void insert_sound(const SoundKey& key, std::shared_ptr<const DecodedSound> sound);
 
+    // Fonts by key (see font.hpp): the glyph atlas of each, and each parsed font file.
+    const FontRecord* find_font(const FontKey& key) const;
+    FontRecord* find_font(const FontKey& key);
+    void insert_font(FontKey key, FontRecord record);
+    ParsedFont* find_parsed_font(const FontKey& key);
+    void insert_parsed_font(FontKey key, std::unique_ptr<ParsedFont> font);
+    // The key of a font already loaded from that file, at whichever size came first.
+    const FontKey* find_font_of_file(std::string_view path) const;
+    // Lets `alias` name the font record and the parsed font that `existing` names.
+    void alias_font(const FontKey& existing, FontKey alias);
+
     // How many files the store has read from disk: lets callers see that caches hold.
     std::size_t file_reads() const { return file_reads_; }
 
@@ -85,6 +98,10 @@ private:
     std::vector<TextureRecord> textures_;
     std::unordered_map<TextureKey, std::size_t> texture_index_;
     std::unordered_map<SoundKey, std::shared_ptr<const DecodedSound>> sounds_;
+    std::vector<FontRecord> fonts_;
+    std::unordered_map<FontKey, std::size_t> font_index_;
+    std::vector<std::unique_ptr<ParsedFont>> parsed_fonts_;
+    std::unordered_map<FontKey, std::size_t> parsed_font_index_;
     std::string asset_root_ = "./assets/";
     std::string user_data_root_;
     std::size_t file_reads_ = 0;

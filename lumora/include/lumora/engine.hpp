@@ -9,9 +9,11 @@
 #include <span>
 #include <string_view>
 
+#include "lumora/aseprite.hpp"
 #include "lumora/asset_store.hpp"
 #include "lumora/audio.hpp"
 #include "lumora/error.hpp"
+#include "lumora/font.hpp"
 #include "lumora/graphics.hpp"
 #include "lumora/frame_times.hpp"
 #include "lumora/input.hpp"
@@ -23,7 +25,7 @@ class InputState;
 class Renderer;
 class Window;
 
-// Loading: textures, render textures, files, user files and sounds.
+// Loading: textures, render textures, files, user files, sounds, sheets and fonts.
 class AssetLoader {
 public:
     AssetLoader(Window& window, AssetStore& assets, Renderer& renderer, AudioEngine& audio)
@@ -41,6 +43,13 @@ public:
         return assets_.write_user_bytes(name, bytes);
     }
     Result<SoundKey> sound(std::string_view path) { return load_sound(assets_, path); }
+    // A new Aseprite component from a sheet's image and JSON (see aseprite.hpp).
+    Result<Aseprite> aseprite(std::string_view image_path, std::string_view json_path) {
+        return load_aseprite(assets_, image_path, json_path);
+    }
+    Result<FontKey> font(std::string_view path, std::uint32_t size) {
+        return load_font(assets_, path, size);
+    }
 
     AssetStore& store() { return assets_; }
 

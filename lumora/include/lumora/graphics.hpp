@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumora/error.hpp"
+#include "lumora/label.hpp"
 #include "lumora/render_components.hpp"
 #include "lumora/texture.hpp"
 #include "lumora/world.hpp"
@@ -34,10 +35,19 @@ public:
     Status begin_texture(const TextureKey& key);
 
     // Draws every drawable of the world sorted by z_index (stable), seen through the
-    // last active camera. A NaN z_index or a missing texture stops the program.
+    // last active camera: sheets, sprites, buttons, rectangles, then labels at equal
+    // z_index. A NaN z_index, a missing texture or a sheet frame outside its sheet stops
+    // the program; a label that fails to draw ends the draw with its error.
     Status draw_world(const World& world);
     void draw_sprite(const Sprite& sprite, Position position);
     void draw_color_rect(const ColorRect& rect, Position position);
+    // Lays the text out and draws its glyphs, rasterising those the font's atlas lacks.
+    // The position is the top of the text (see Label). A font that was never loaded draws
+    // nothing; a glyph that cannot be rasterised fails the draw.
+    Status draw_label(const Label& label, Position position);
+    // Every physics collider's bounding box as a filled rectangle, seen through the world's
+    // camera. The colour's bytes are red, green, blue, alpha from the lowest byte up.
+    void draw_colliders(const World& world, std::uint32_t colour);
 
     // Ends the pass and returns the key of the target that was drawn.
     TextureKey render_texture();

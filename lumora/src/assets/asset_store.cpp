@@ -11,6 +11,7 @@
 
 #include "assets/png_decoder.hpp"
 #include "assets/utf8.hpp"
+#include "rendering/font_face.hpp"
 #include "rendering/gl_texture.hpp"
 
 namespace lumora {
@@ -92,6 +93,8 @@ Result<AssetStore> AssetStore::create(std::string_view game_name,
         make_texture(TextureKey(std::string(default_texture_key_text)), 4, 4, white);
     if (!default_texture) return std::unexpected(default_texture.error());
     store.textures_.reserve(100);
+    store.fonts_.reserve(100);
+    store.parsed_fonts_.reserve(100);
     TextureKey key = default_texture->key();
     store.insert_texture(std::move(key), std::move(*default_texture));
 
@@ -215,6 +218,55 @@ const DecodedSound* AssetStore::find_sound(const SoundKey& key) const {
 
 void AssetStore::insert_sound(const SoundKey& key, std::shared_ptr<const DecodedSound> sound) {
     sounds_.try_emplace(key, std::move(sound));
+}
+
+const FontRecord* AssetStore::find_font(const FontKey& key) const {
+    auto it = font_index_.find(key);
+    return it == font_index_.end() ? nullptr : &fonts_[it->second];
+}
+
+FontRecord* AssetStore::find_font(const FontKey& key) {
+    auto it = font_index_.find(key);
+    return it == font_index_.end() ? nullptr : &fonts_[it->second];
+}
+
+void AssetStore::insert_font(FontKey key, FontRecord record) {
+    if (auto it = font_index_.find(key); it != font_index_.end()) {
+        fonts_[it->second] = std::move(record);
+        return;
+    }
+    fonts_.push_back(std::move(record));
+    font_index_.emplace(std::move(key), fonts_.size() - 1);
+}
+
+ParsedFont* AssetStore::find_parsed_font(const FontKey& key) {
+    auto it = parsed_font_index_.find(key);
+    return it == parsed_font_index_.end() ? nullptr : parsed_fonts_[it->second].get();
+}
+
+void AssetStore::insert_parsed_font(FontKey key, std::unique_ptr<ParsedFont> font) {
+    if (auto it = parsed_font_index_.find(key); it != parsed_font_index_.end()) {
+        parsed_fonts_[it->second] = std::move(font);
+        return;
+    }
+    parsed_fonts_.push_back(std::move(font));
+    parsed_font_index_.emplace(std::move(key), parsed_fonts_.size() - 1);
+}
+
+const FontKey* AssetStore::find_font_of_file(std::string_view path) const {
+    for (const FontRecord& font : fonts_) {
+        if (font.key.path == path) return &font.key;
+    }
+    return nullptr;
+}
+
+void AssetStore::alias_font(const FontKey& existing, FontKey alias) {
+    if (auto it = font_index_.find(existing); it != font_index_.end()) {
+        font_index_.insert_or_assign(alias, it->second);
+    }
+    if (auto it = parsed_font_index_.find(existing); it != parsed_font_index_.end()) {
+        parsed_font_index_.insert_or_assign(std::move(alias), it->second);
+    }
 }
 
 }  // namespace lumora

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <variant>
+
+#include "lumora/aseprite.hpp"
 
 #include "core/window.hpp"
 #include "rendering/quads.hpp"
@@ -14,9 +17,11 @@ namespace lumora {
 
 namespace {
 
-// One thing to draw, copied out of the world so that sorting never touches the store.
+// One thing to draw, copied out of the world so that sorting never touches the store. A
+// sheet is copied as the sprite of its current frame; a label is drawn from the world's
+// own, which nothing changes while the world is drawn.
 struct DrawEntry {
-    std::variant<Sprite, ColorRect> drawable;
+    std::variant<Sprite, ColorRect, std::reference_wrapper<const Label>> drawable;
     Position position;
     float z_index = 0.0f;
 };
@@ -40,6 +45,10 @@ CameraView find_camera(const World& world) {
 // Entries in the order the kinds are gathered; equal z_index keeps this order.
 std::vector<DrawEntry> collect_drawables(const World& world) {
     std::vector<DrawEntry> entries;
+    world.each<Aseprite, Position>(
+        [&](Entity, const Aseprite& aseprite, const Position& position) {
+            entries.push_back({aseprite.frame_sprite(), position, aseprite.z_index});
+        });
     world.each<Sprite, Position>([&](Entity, const Sprite& sprite, const Position& position) {
         entries.push_back({sprite, position, sprite.z_index});
     });
@@ -49,6 +58,9 @@ std::vector<DrawEntry> collect_drawables(const World& world) {
     });
     world.each<ColorRect, Position>([&](Entity, const ColorRect& rect, const Position& position) {
         entries.push_back({rect, position, rect.z_index});
+    });
+    world.each<Label, Position>([&](Entity, const Label& label, const Position& position) {
+        entries.push_back({std::cref(label), position, label.z_index});
     });
     return entries;
 }
@@ -95,9 +107,29 @@ Status Graphics::draw_world(const World& world) {
             draw_sprite(*sprite, screen);
         } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
             draw_color_rect(*rect, screen);
+        } else if (const auto* label =
+                       std::get_if<std::reference_wrapper<const Label>>(&entry.drawable)) {
+            if (Status drawn = draw_label(*label, screen); !drawn) return drawn;
         }
     }
     return {};
+}
+
+void Graphics::draw_colliders(const World& world, std::uint32_t colour) {
+    const CameraView view = find_camera(world);
+    const ScreenSize target = renderer_.current_target_size();
+    const float centre_x = view.camera.centered ? static_cast<float>(target.width) / 2.0f : 0.0f;
+    const float centre_y = view.camera.centered ? static_cast<float>(target.height) / 2.0f : 0.0f;
+    ColorRect rect;
+    rect.color = {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                  static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 24)};
+    for (const ColliderBounds& bounds : world.collider_bounds()) {
+        // Whole pixels of half size, doubled: the box drawn is never wider than the collider.
+        rect.width = 2 * static_cast<std::uint32_t>(bounds.half_extents.x);
+        rect.height = 2 * static_cast<std::uint32_t>(bounds.half_extents.y);
+        draw_color_rect(rect, Position{bounds.centre.x - view.position.x + centre_x,
+                                       bounds.centre.y - view.position.y + centre_y});
+    }
 }
 
 TextureKey Graphics::render_texture() {

@@ -16,6 +16,7 @@
 #include "lumora/render_components.hpp"
 #include "lumora/settings.hpp"
 #include "lumora/texture.hpp"
+#include "rendering/label_layout.hpp"
 
 namespace lumora {
 
@@ -58,6 +59,12 @@ public:
 
     // Emits one quad with the texture; a pass must be running.
     void draw_quad(const TextureRecord& texture, const Quad& quad);
+
+    // Call after binding a texture behind the renderer's back (atlas uploads), so that the
+    // next quad binds its own texture again.
+    void forget_bound_texture() { bound_texture_ = 0; }
+    // The one text layout, reset for each label drawn.
+    TextLayout& text_layout() { return text_layout_; }
 
     // Forgets the pass of a target and deletes its framebuffer (used when the target
     // texture is about to be replaced).
@@ -107,6 +114,7 @@ private:
     const Pipeline* active_ = nullptr;
     std::uint32_t bound_texture_ = 0;
     std::uint64_t draw_calls_ = 0;
+    TextLayout text_layout_;
 };
 
 }  // namespace lumora
