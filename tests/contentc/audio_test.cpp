@@ -418,7 +418,9 @@ TEST(AudioCompiler, TwoCompilesGiveIdenticalBytes) {
 
 // ---- The game's own sounds -------------------------------------------------------------
 
-fs::path content_folder() { return CONTENTC_SHIPPED_CONTENT; }
+fs::path content_folder() {
+    return CONTENTC_SHIPPED_CONTENT;
+}
 
 std::vector<fs::path> sources_in(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> found;
@@ -450,7 +452,11 @@ TEST(GameSounds, EveryEffectIsShortAudibleAndBelowFullScale) {
 
 TEST(GameSounds, EveryScoreDecodesToItsLengthAndLoopsCleanly) {
     TempFolder folder;
-    const auto scores = sources_in(content_folder() / "music", ".score");
+    // Most music lives in music/; the resting pair sits at the top, where the story screens
+    // look for it by file name.
+    auto scores = sources_in(content_folder() / "music", ".score");
+    const auto top_level = sources_in(content_folder(), ".score");
+    scores.insert(scores.end(), top_level.begin(), top_level.end());
     ASSERT_FALSE(scores.empty());
     for (const fs::path& path : scores) {
         const fs::path output = folder / (path.stem().string() + ".ogg");
@@ -483,6 +489,19 @@ TEST(GameSounds, MainMenuLoopIsHalfAMinuteToAMinute) {
     const double seconds = static_cast<double>(score->row_start(score->total_rows())) / rate;
     EXPECT_GE(seconds, 30.0);
     EXPECT_LE(seconds, 60.0);
+}
+
+// The story card switches from the intro to the resting loop 7.27274 s after the intro
+// started; the intro is written to end right there.
+TEST(GameSounds, RestingIntroEndsWhereTheRestingLoopTakesOver) {
+    TempFolder folder;
+    const fs::path source = content_folder() / "heroes_rest_intro.score";
+    const auto compiled = contentc::compile_music(source, folder / "intro.ogg");
+    ASSERT_TRUE(compiled) << compiled.error();
+    const DecodedOgg intro = decode_ogg(folder / "intro.ogg");
+    ASSERT_EQ(intro.channels, 2);
+    const double seconds = static_cast<double>(intro.samples[0].size()) / rate;
+    EXPECT_NEAR(seconds, 7.27274, 0.001);
 }
 
 }  // namespace
