@@ -28,7 +28,9 @@ Strings sorted(Strings strings) {
     return strings;
 }
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes_of(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::string png_of(const Image& image) {
     const std::vector<std::uint8_t> bytes = encode_png(image).value();
@@ -53,9 +55,9 @@ TEST(ContentBuild, CompilesEachKindToItsOutputPaths) {
 
     const BuildReport report = build(folder);
     ASSERT_TRUE(report.succeeded()) << report.errors.front();
-    EXPECT_EQ(sorted(report.made), (Strings{"resources.json", "sprites/logo.sheet",
-                                            "ui/arrow_left.sprite", "ui/arrow_right.sprite",
-                                            "ui/copyright.png", "ui/cursor.sprite"}));
+    EXPECT_EQ(sorted(report.made),
+              (Strings{"resources.json", "sprites/logo.sheet", "ui/arrow_left.sprite",
+                       "ui/arrow_right.sprite", "ui/copyright.png", "ui/cursor.sprite"}));
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("cursor.sprite~: no rule for '.sprite~' files"),
               std::string::npos)
@@ -123,7 +125,8 @@ TEST(ContentBuild, MakesAgainOnlyWhatChanged) {
 
     // A sprite is made from its includes and the palette as much as from itself.
     folder.write("ui/arrow_left.sprite", "frame arrow_left\nw.\n");
-    EXPECT_EQ(sorted(build(folder).made), (Strings{"ui/arrow_left.sprite", "ui/arrow_right.sprite"}));
+    EXPECT_EQ(sorted(build(folder).made),
+              (Strings{"ui/arrow_left.sprite", "ui/arrow_right.sprite"}));
     folder.write("palette.txt", std::string(contentc_test::test_palette) + "g 808080 grey\n");
     EXPECT_EQ(build(folder).made.size(), 4u) << "every sprite and sheet, not the copied JSON";
 
@@ -175,8 +178,9 @@ TEST(ContentBuild, BrokenFilesAndClashingOutputsAreErrors) {
         std::string text;
         const char* message;  // found in the one error
     } cases[] = {
-        {"data.json", "{\"waves\": [1, 2,]}", "data.json: [json.exception.parse_error.101] parse "
-                                              "error at line 1, column 17"},
+        {"data.json", "{\"waves\": [1, 2,]}",
+         "data.json: [json.exception.parse_error.101] parse "
+         "error at line 1, column 17"},
         {"ui/copyright.png", "\x89PNG but not really", "ui/copyright.png: not a readable PNG"},
         {"ui/cursor.png", png_of(Image::filled(1, 1, {})),
          "ui/cursor.sprite: it and 'ui/cursor.png' both make 'ui/cursor.png'"},

@@ -57,14 +57,22 @@ TEST(ShippedArt, EverySpriteAndSheetCompiles) {
 
 TEST(ShippedArt, IconsAndPromptsHaveTheirSizes) {
     const std::map<std::string, std::pair<int, int>> sizes{
-        {"icons/icon_16.sprite", {16, 16}},        {"icons/icon_32.sprite", {32, 32}},
-        {"icons/icon_64.sprite", {64, 64}},        {"ui/prompts/key_z.sprite", {12, 12}},
-        {"ui/prompts/key_x.sprite", {12, 12}},     {"ui/prompts/key_c.sprite", {12, 12}},
-        {"ui/prompts/key_v.sprite", {12, 12}},     {"ui/prompts/key_k.sprite", {12, 12}},
-        {"ui/prompts/button_a.sprite", {12, 12}},  {"ui/prompts/button_b.sprite", {12, 12}},
-        {"ui/prompts/button_x.sprite", {12, 12}},  {"ui/prompts/button_y.sprite", {12, 12}},
-        {"ui/cursor.sprite", {8, 9}},              {"ui/arrow_left.sprite", {5, 7}},
-        {"ui/arrow_right.sprite", {5, 7}},         {"ui/arrow_up.sprite", {7, 5}},
+        {"icons/icon_16.sprite", {16, 16}},
+        {"icons/icon_32.sprite", {32, 32}},
+        {"icons/icon_64.sprite", {64, 64}},
+        {"ui/prompts/key_z.sprite", {12, 12}},
+        {"ui/prompts/key_x.sprite", {12, 12}},
+        {"ui/prompts/key_c.sprite", {12, 12}},
+        {"ui/prompts/key_v.sprite", {12, 12}},
+        {"ui/prompts/key_k.sprite", {12, 12}},
+        {"ui/prompts/button_a.sprite", {12, 12}},
+        {"ui/prompts/button_b.sprite", {12, 12}},
+        {"ui/prompts/button_x.sprite", {12, 12}},
+        {"ui/prompts/button_y.sprite", {12, 12}},
+        {"ui/cursor.sprite", {8, 9}},
+        {"ui/arrow_left.sprite", {5, 7}},
+        {"ui/arrow_right.sprite", {5, 7}},
+        {"ui/arrow_up.sprite", {7, 5}},
         {"ui/arrow_down.sprite", {7, 5}},
     };
     for (const auto& [file, size] : sizes) EXPECT_EQ(size_of(load(file)), size) << file;

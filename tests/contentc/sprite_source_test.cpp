@@ -12,7 +12,9 @@ namespace {
 
 using contentc_test::ContentFolder;
 
-Palette test_palette() { return Palette::parse(contentc_test::test_palette, "palette").value(); }
+Palette test_palette() {
+    return Palette::parse(contentc_test::test_palette, "palette").value();
+}
 
 Grid grid_of(std::initializer_list<std::string_view> rows) {
     Grid grid;
@@ -47,8 +49,8 @@ TEST(SpriteSource, ReadsGridsDerivedFramesPartsAndTags) {
                  "frame c 80 = a swap b>p over hat 1 0\n"
                  "frame d 60 = a shift 0 1 swap .>r\n"
                  "tag still d\n");
-    const Result<LoadedSource> source = load_sprite_source(folder.content() / "hero.sheet",
-                                                           test_palette());
+    const Result<LoadedSource> source =
+        load_sprite_source(folder.content() / "hero.sheet", test_palette());
     ASSERT_TRUE(source) << source.error();
     const Sheet& sheet = source->sheet;
     EXPECT_EQ(names_of(sheet), (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -110,7 +112,8 @@ TEST(SpriteSource, ErrorsNameTheFileAndLine) {
         const char* message;  // after "<path>"
     } cases[] = {
         {"a.sheet", "frame a 100\nkbZ\n", ":2:3: 'Z' is not a palette letter"},
-        {"a.sheet", "frame a 100\nkbb\nkb\n", ":3: this row is 2 pixels wide, the rows above are 3"},
+        {"a.sheet", "frame a 100\nkbb\nkb\n",
+         ":3: this row is 2 pixels wide, the rows above are 3"},
         {"a.sheet", "frame a\nkb\n", ":1: frame 'a' needs a duration in milliseconds"},
         {"a.sheet", "frame a 0\nkb\n", ":1: a frame lasts at least 1 ms"},
         {"a.sheet", "frame a 1e3\nkb\n", ":1: '1e3' is not a duration in milliseconds"},
@@ -144,7 +147,8 @@ TEST(SpriteSource, ErrorsNameTheFileAndLine) {
         ASSERT_FALSE(source) << text;
         const std::string expected = (folder.content() / file).string() + message;
         EXPECT_TRUE(source.error().starts_with(expected))
-            << "source:\n" << text << "error:    " << source.error() << "\nexpected: " << expected;
+            << "source:\n"
+            << text << "error:    " << source.error() << "\nexpected: " << expected;
     }
 }
 
@@ -163,15 +167,18 @@ TEST(SpriteSource, ErrorsInsideAnIncludeNameTheIncludedFile) {
                                          ":4: no frame or part named 'hat'"))
         << skin.error();
 
-    const Result<LoadedSource> loop = load_sprite_source(folder.content() / "loop_a.sheet", palette);
+    const Result<LoadedSource> loop =
+        load_sprite_source(folder.content() / "loop_a.sheet", palette);
     ASSERT_FALSE(loop);
     EXPECT_EQ(loop.error(), (folder.content() / "loop_b.sheet").string() +
                                 ":1: 'loop_a.sheet' ends up including itself");
 
     folder.write("base.sheet", "frame a 100\nkb\n");
-    const Result<LoadedSource> clash = load_sprite_source(folder.content() / "clash.sheet", palette);
+    const Result<LoadedSource> clash =
+        load_sprite_source(folder.content() / "clash.sheet", palette);
     ASSERT_FALSE(clash);
-    EXPECT_EQ(clash.error(), (folder.content() / "clash.sheet").string() + ":4: 'a' is already defined");
+    EXPECT_EQ(clash.error(),
+              (folder.content() / "clash.sheet").string() + ":4: 'a' is already defined");
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "contentc/build_manifest.hpp"
 #include "contentc/content_hash.hpp"
@@ -38,7 +37,7 @@ struct Job {
 };
 
 class ContentBuild {
-public:
+  public:
     ContentBuild(const BuildOptions& options, BuildReport& report)
         : content_dir_(normal_folder(options.content_dir)),
           assets_dir_(normal_folder(options.assets_dir)),
@@ -47,7 +46,7 @@ public:
 
     void run();
 
-private:
+  private:
     std::optional<Job> plan(const fs::path& relative, std::map<fs::path, fs::path>& owners);
     bool is_up_to_date(const SourceRecord& record) const;
     Result<SourceRecord> make(const Job& job);
@@ -67,7 +66,9 @@ private:
     std::optional<Result<Palette>> palette_;  // read on first use
 };
 
-std::string generic(const fs::path& path) { return path.generic_string(); }
+std::string generic(const fs::path& path) {
+    return path.generic_string();
+}
 
 void ContentBuild::run() {
     Result<std::vector<fs::path>> files = list_content(content_dir_);
@@ -143,8 +144,9 @@ std::optional<Job> ContentBuild::plan(const fs::path& relative,
 
 bool ContentBuild::is_up_to_date(const SourceRecord& record) const {
     if (record.fingerprint.empty()) return false;
-    const bool outputs_exist = std::ranges::all_of(
-        record.outputs, [&](const std::string& output) { return fs::exists(assets_dir_ / output); });
+    const bool outputs_exist = std::ranges::all_of(record.outputs, [&](const std::string& output) {
+        return fs::exists(assets_dir_ / output);
+    });
     return outputs_exist && fingerprint(record.inputs) == record.fingerprint;
 }
 
@@ -225,14 +227,18 @@ Status ContentBuild::compile_external(const Job& job) {
     const fs::path output = assets_dir_ / job.outputs[0];
     std::error_code error;
     fs::create_directories(output.parent_path(), error);
-    if (error) return fail("cannot create the folder of '" + output.string() + "': " + error.message());
+    if (error)
+        return fail("cannot create the folder of '" + output.string() + "': " + error.message());
     switch (job.type) {
 #ifdef CONTENTC_HAS_FONTS
-        case SourceType::Font: return compile_font(source, output);
+        case SourceType::Font:
+            return compile_font(source, output);
 #endif
 #ifdef CONTENTC_HAS_AUDIO
-        case SourceType::Sound: return compile_sfx(source, output);
-        case SourceType::Music: return compile_music(source, output);
+        case SourceType::Sound:
+            return compile_sfx(source, output);
+        case SourceType::Music:
+            return compile_music(source, output);
 #endif
         default:
             return fail(source.string() + ": this contentc was built without the compiler for '" +
@@ -264,8 +270,8 @@ void ContentBuild::remove_stale_outputs(const BuildManifest& previous, const Bui
             std::error_code error;
             const bool existed = fs::remove(file, error);
             if (error) {
-                report_.errors.push_back("cannot remove '" + file.string() + "': " +
-                                         error.message());
+                report_.errors.push_back("cannot remove '" + file.string() +
+                                         "': " + error.message());
                 continue;
             }
             if (existed) report_.removed.push_back(output);

@@ -20,7 +20,7 @@ struct BuildReport {
     std::vector<std::string> up_to_date;  // sources skipped because nothing they read changed
     std::vector<std::string> removed;     // outputs deleted because their source is gone
     std::vector<std::string> warnings;
-    std::vector<std::string> errors;      // each names the file (and line) at fault
+    std::vector<std::string> errors;  // each names the file (and line) at fault
 
     bool succeeded() const { return errors.empty(); }
 };

@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 Result<std::vector<fs::path>> list_content(const fs::path& content_dir) {
     std::error_code error;
     if (!fs::is_directory(content_dir, error)) {
-        return fail("cannot read the content folder '" + content_dir.string() + "': " +
-                    (error ? error.message() : "not a folder"));
+        return fail("cannot read the content folder '" + content_dir.string() +
+                    "': " + (error ? error.message() : "not a folder"));
     }
     std::vector<fs::path> files;
     fs::recursive_directory_iterator walk(content_dir, error);
@@ -24,8 +24,8 @@ Result<std::vector<fs::path>> list_content(const fs::path& content_dir) {
         if (walk->is_regular_file()) files.push_back(walk->path().lexically_relative(content_dir));
     }
     if (error) {
-        return fail("cannot read the content folder '" + content_dir.string() + "': " +
-                    error.message());
+        return fail("cannot read the content folder '" + content_dir.string() +
+                    "': " + error.message());
     }
     std::ranges::sort(files, {}, [](const fs::path& file) { return file.generic_string(); });
     return files;

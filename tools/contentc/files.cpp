@@ -15,9 +15,13 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string system_reason() { return std::generic_category().message(errno); }
+std::string system_reason() {
+    return std::generic_category().message(errno);
+}
 
-std::string quoted_path(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
+std::string quoted_path(const std::filesystem::path& file) {
+    return "'" + file.string() + "'";
+}
 
 Status write_all(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     FileHandle handle(std::fopen(file.c_str(), "wb"));
@@ -58,7 +62,8 @@ Result<std::string> read_text(const std::filesystem::path& file) {
 Status write_file(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return fail("cannot create the folder of " + quoted_path(file) + ": " + error.message());
+    if (error)
+        return fail("cannot create the folder of " + quoted_path(file) + ": " + error.message());
 
     std::filesystem::path temporary = file;
     temporary += ".partial";
@@ -76,8 +81,8 @@ Status write_file(const std::filesystem::path& file, std::span<const std::uint8_
 }
 
 Status write_file(const std::filesystem::path& file, std::string_view text) {
-    return write_file(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                      text.size()));
+    return write_file(file,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace contentc

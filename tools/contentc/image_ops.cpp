@@ -23,7 +23,8 @@ Grid flip(const Grid& grid) {
 Grid swap_letters(const Grid& grid, const std::vector<LetterSwap>& swaps) {
     std::array<char, 256> replacement{};
     for (std::size_t i = 0; i < replacement.size(); ++i) replacement[i] = static_cast<char>(i);
-    for (const LetterSwap& swap : swaps) replacement[static_cast<unsigned char>(swap.from)] = swap.to;
+    for (const LetterSwap& swap : swaps)
+        replacement[static_cast<unsigned char>(swap.from)] = swap.to;
 
     Grid result = grid;
     for (char& letter : result.letters) letter = replacement[static_cast<unsigned char>(letter)];

@@ -31,14 +31,16 @@ std::string compiler_identity(const char* program) {
 int build(const char* program, const char* content_dir, const char* assets_dir) {
     const contentc::BuildReport report =
         contentc::build_content({content_dir, assets_dir, compiler_identity(program)});
-    for (const std::string& source : report.made) std::printf("contentc: made %s\n", source.c_str());
+    for (const std::string& source : report.made)
+        std::printf("contentc: made %s\n", source.c_str());
     for (const std::string& output : report.removed) {
         std::printf("contentc: removed %s\n", output.c_str());
     }
     for (const std::string& warning : report.warnings) {
         std::fprintf(stderr, "warning: %s\n", warning.c_str());
     }
-    for (const std::string& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
+    for (const std::string& error : report.errors)
+        std::fprintf(stderr, "error: %s\n", error.c_str());
     std::printf("contentc: %zu made, %zu up to date, %zu removed, %zu failed\n", report.made.size(),
                 report.up_to_date.size(), report.removed.size(), report.errors.size());
     return report.succeeded() ? 0 : 1;

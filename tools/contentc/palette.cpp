@@ -42,7 +42,8 @@ Result<Palette> Palette::parse(std::string_view text, const std::string& file_na
         const auto error = [&](const std::string& message) {
             return fail(located(file_name, line.number, message));
         };
-        if (words.size() < 2) return error("expected a letter and a colour, as in \"b 0070ec blue\"");
+        if (words.size() < 2)
+            return error("expected a letter and a colour, as in \"b 0070ec blue\"");
         const std::string_view letter = words[0];
         if (letter.size() != 1 || !is_palette_letter(letter[0])) {
             return error("'" + std::string(letter) +

@@ -13,7 +13,9 @@ Json rectangle(const FrameRect& rect) {
     return {{"x", rect.x}, {"y", rect.y}, {"w", rect.w}, {"h", rect.h}};
 }
 
-Json size(std::uint32_t w, std::uint32_t h) { return {{"w", w}, {"h", h}}; }
+Json size(std::uint32_t w, std::uint32_t h) {
+    return {{"w", w}, {"h", h}};
+}
 
 Json frame_entry(const Frame& frame, const FrameRect& rect) {
     // Frames are never trimmed: the whole frame is in the image and fills its source size.

@@ -32,7 +32,8 @@ SheetLayout lay_out(const Sheet& sheet) {
 }
 
 Image render_sheet(const Sheet& sheet, const Palette& palette, const SheetLayout& layout) {
-    Image image = Image::filled(static_cast<int>(layout.width), static_cast<int>(layout.height), {});
+    Image image =
+        Image::filled(static_cast<int>(layout.width), static_cast<int>(layout.height), {});
     for (std::size_t i = 0; i < sheet.frames.size(); ++i) {
         copy_into(image, paint(sheet.frames[i].grid, palette), static_cast<int>(layout.frames[i].x),
                   static_cast<int>(layout.frames[i].y));

@@ -60,14 +60,16 @@ bool is_valid_name(std::string_view name) {
     });
 }
 
-std::string in_quotes(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string in_quotes(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 std::string size_text(const Grid& grid) {
     return std::to_string(grid.width) + "x" + std::to_string(grid.height);
 }
 
 class SourceParser {
-public:
+  public:
     explicit SourceParser(const Palette& palette) : palette_(palette) {}
 
     // Reads and parses a file; `from_file` and `from_line` locate the include that asked.
@@ -76,14 +78,14 @@ public:
 
     const std::vector<fs::path>& files_read() const { return files_read_; }
 
-private:
+  private:
     const Palette& palette_;
     std::vector<fs::path> open_files_;  // the chain of includes being read, for cycles
     std::vector<fs::path> files_read_;
 };
 
 class FileParser {
-public:
+  public:
     FileParser(SourceParser& parser, const Palette& palette, const fs::path& file, SourceKind kind,
                std::string_view text)
         : parser_(parser),
@@ -95,7 +97,7 @@ public:
 
     Result<ParsedFile> parse();
 
-private:
+  private:
     Status statement(const TextLine& line);
     Status frame_statement(const std::vector<std::string_view>& words, int line);
     Status part_statement(const std::vector<std::string_view>& words, int line);
@@ -150,8 +152,9 @@ Status FileParser::statement(const TextLine& line) {
     if (keyword == "tag") return tag_statement(words, line.number);
     if (keyword == "include") return include_statement(words, line.number);
     if (words.size() == 1) {
-        return error(line.number, "grid rows belong right below a 'frame' or 'part' line, "
-                                  "with no blank line between");
+        return error(line.number,
+                     "grid rows belong right below a 'frame' or 'part' line, "
+                     "with no blank line between");
     }
     return error(line.number, "unknown statement " + in_quotes(keyword) +
                                   " (expected frame, part, tag or include)");
@@ -166,7 +169,8 @@ Status FileParser::frame_statement(const std::vector<std::string_view>& words, i
     std::optional<std::uint32_t> duration;
     if (at < words.size() && words[at] != "=") {
         duration = parse_number<std::uint32_t>(words[at]);
-        if (!duration) return error(line, in_quotes(words[at]) + " is not a duration in milliseconds");
+        if (!duration)
+            return error(line, in_quotes(words[at]) + " is not a duration in milliseconds");
         if (*duration == 0) return error(line, "a frame lasts at least 1 ms");
         ++at;
     }
@@ -215,8 +219,8 @@ Status FileParser::include_statement(const std::vector<std::string_view>& words,
         return error(line, "a sprite has no tags, and " + in_quotes(words[1]) + " has some");
     }
     for (const Tag& tag : included->tags) {
-        tags_.push_back({tag.name, included->frames[tag.from].name,
-                         included->frames[tag.to].name, line});
+        tags_.push_back(
+            {tag.name, included->frames[tag.from].name, included->frames[tag.to].name, line});
     }
     for (Frame& frame : included->frames) {
         for (const GridOp& op : *ops) frame.grid = op(frame.grid);
@@ -243,8 +247,9 @@ Result<Grid> FileParser::read_grid(std::string_view owner, int header_line) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             const char letter = row[i];
             if (!palette_.has(letter)) {
-                return fail(located(name_, line.number, first_column + static_cast<int>(i),
-                                    in_quotes(std::string(1, letter)) + " is not a palette letter"));
+                return fail(
+                    located(name_, line.number, first_column + static_cast<int>(i),
+                            in_quotes(std::string(1, letter)) + " is not a palette letter"));
             }
         }
         if (grid.height > 0 && static_cast<int>(row.size()) != grid.width) {
@@ -269,7 +274,8 @@ Result<Grid> FileParser::derive(const std::vector<std::string_view>& words, std:
     if (words[at] != "=") return error(line, "expected '=', found " + in_quotes(words[at]));
     if (at + 1 >= words.size()) return error(line, "'=' needs a frame or part to start from");
     const Grid* source = find(words[at + 1]);
-    if (!source) return error(line, "no frame or part named " + in_quotes(words[at + 1]) + " above");
+    if (!source)
+        return error(line, "no frame or part named " + in_quotes(words[at + 1]) + " above");
     Result<std::vector<GridOp>> ops = helpers(words, at + 2, line);
     if (!ops) return std::unexpected(ops.error());
     Grid grid = *source;
@@ -292,13 +298,15 @@ Result<std::vector<GridOp>> FileParser::helpers(const std::vector<std::string_vi
         } else if (helper == "swap") {
             Result<std::vector<LetterSwap>> pairs = swaps(words, at, line);
             if (!pairs) return std::unexpected(pairs.error());
-            ops.emplace_back([pairs = *pairs](const Grid& grid) { return swap_letters(grid, pairs); });
+            ops.emplace_back(
+                [pairs = *pairs](const Grid& grid) { return swap_letters(grid, pairs); });
         } else if (helper == "shift") {
             const std::optional<int> dx = number_at(at);
             const std::optional<int> dy = number_at(at + 1);
             if (!dx || !dy) return error(line, "shift needs two whole numbers: pixels right, down");
             at += 2;
-            ops.emplace_back([dx = *dx, dy = *dy](const Grid& grid) { return shift(grid, dx, dy); });
+            ops.emplace_back(
+                [dx = *dx, dy = *dy](const Grid& grid) { return shift(grid, dx, dy); });
         } else if (helper == "over") {
             const Grid* overlay = at < words.size() ? find(words[at]) : nullptr;
             if (!overlay) {
@@ -371,9 +379,10 @@ Status FileParser::add_frame(Frame frame, int line) {
 Result<std::vector<Tag>> FileParser::resolve_tags() const {
     std::vector<Tag> tags;
     for (const PendingTag& pending : tags_) {
-        const bool taken = std::ranges::any_of(
-            tags, [&](const Tag& tag) { return tag.name == pending.name; });
-        if (taken) return error(pending.line, "tag " + in_quotes(pending.name) + " is already defined");
+        const bool taken =
+            std::ranges::any_of(tags, [&](const Tag& tag) { return tag.name == pending.name; });
+        if (taken)
+            return error(pending.line, "tag " + in_quotes(pending.name) + " is already defined");
         const std::optional<std::uint32_t> from = frame_index(pending.first);
         const std::optional<std::uint32_t> to = frame_index(pending.last);
         if (!from || !to) {
@@ -381,9 +390,9 @@ Result<std::vector<Tag>> FileParser::resolve_tags() const {
                                            in_quotes(from ? pending.last : pending.first));
         }
         if (*from > *to) {
-            return error(pending.line, "tag " + in_quotes(pending.name) + " runs backwards: " +
-                                           in_quotes(pending.first) + " comes after " +
-                                           in_quotes(pending.last));
+            return error(pending.line, "tag " + in_quotes(pending.name) +
+                                           " runs backwards: " + in_quotes(pending.first) +
+                                           " comes after " + in_quotes(pending.last));
         }
         tags.push_back({pending.name, *from, *to});
     }

@@ -53,7 +53,8 @@ void draw_tiny_text(Image& image, int x, int y, std::string_view text, Rgba colo
         for (int row = 0; row < tiny_glyph_height; ++row) {
             for (int column = 0; column < glyph_width; ++column) {
                 const bool lit = rows[row * glyph_width + column] == '#';
-                if (lit && image.contains(x + column, y + row)) image.set(x + column, y + row, color);
+                if (lit && image.contains(x + column, y + row))
+                    image.set(x + column, y + row, color);
             }
         }
         x += advance;
