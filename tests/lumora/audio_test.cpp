@@ -1,3 +1,5 @@
+#include "lumora/audio.hpp"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gmock/gmock.h>
@@ -12,7 +14,6 @@
 
 #include "core/window.hpp"
 #include "lumora/asset_store.hpp"
-#include "lumora/audio.hpp"
 #include "support/headless.hpp"
 #include "support/ogg_fixture.hpp"
 
@@ -156,7 +157,7 @@ TEST_F(SoundLoading, MalformedFileFailsWithTheDecoderTextAndIsRetriedLater) {
     EXPECT_EQ(assets->find_sound(broken), nullptr);
     auto empty = lumora::load_sound(*assets, "sfx/Empty.ogg");
     ASSERT_FALSE(empty);
-    EXPECT_THAT(empty.error().message, testing::Not(IsEmpty()));
+    EXPECT_EQ(empty.error().message, "The sound file is empty");
 
     // Nothing was cached, so a repaired file is read again and loads.
     workdir.write_asset(broken.path, wav_tone(0.05));
@@ -176,7 +177,7 @@ TEST_F(SoundLoading, OggFileLoadsAndPlays) {
     EXPECT_THAT(playing_channel_volumes(), ElementsAre(MIX_MAX_VOLUME));
 }
 
-TEST_F(SoundLoading, DebugFormNamesThePathAndTheFormat) {
+TEST(SoundKeys, DebugFormNamesThePathAndTheFormat) {
     EXPECT_EQ(lumora::debug_string(SoundKey{.path = "sfx/a.wav", .format = SoundFormat::Wav}),
               R"(SoundKey("sfx/a.wav", Wav))");
     EXPECT_EQ(lumora::debug_string(SoundKey{.path = "m\"x\".ogg", .format = SoundFormat::Ogg}),

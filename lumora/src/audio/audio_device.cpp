@@ -34,8 +34,7 @@ Result<AudioDevice> AudioDevice::open() {
     return device;
 }
 
-AudioDevice::AudioDevice(AudioDevice&& other) noexcept
-    : held_(std::exchange(other.held_, false)) {}
+AudioDevice::AudioDevice(AudioDevice&& other) noexcept : held_(std::exchange(other.held_, false)) {}
 
 AudioDevice& AudioDevice::operator=(AudioDevice&& other) noexcept {
     if (this != &other) {
@@ -45,7 +44,9 @@ AudioDevice& AudioDevice::operator=(AudioDevice&& other) noexcept {
     return *this;
 }
 
-AudioDevice::~AudioDevice() { release(); }
+AudioDevice::~AudioDevice() {
+    release();
+}
 
 void AudioDevice::release() {
     if (!std::exchange(held_, false)) return;

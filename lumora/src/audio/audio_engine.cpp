@@ -56,22 +56,36 @@ Result<InstanceId> MixerView::play_and_loop(const SoundKey& key) {
     return mixer_.play(assets_, key, Repeat::Forever);
 }
 
-float MixerView::volume() const { return static_cast<float>(mixer_.volume()); }
+float MixerView::volume() const {
+    return static_cast<float>(mixer_.volume());
+}
 
-Status MixerView::set_volume(float volume) { return mixer_.set_volume(volume); }
+Status MixerView::set_volume(float volume) {
+    return mixer_.set_volume(volume);
+}
 
 Status MixerView::set_instance_volume(InstanceId id, double volume) {
     return mixer_.set_instance_volume(id, volume);
 }
 
-std::vector<InstanceId> MixerView::instances() const { return mixer_.instances(); }
+std::vector<InstanceId> MixerView::instances() const {
+    return mixer_.instances();
+}
 
-Status MixerView::stop(InstanceId id) { return mixer_.stop(id); }
+Status MixerView::stop(InstanceId id) {
+    return mixer_.stop(id);
+}
 
-Status MixerView::pause(InstanceId id) { return mixer_.pause(id); }
+Status MixerView::pause(InstanceId id) {
+    return mixer_.pause(id);
+}
 
-Status MixerView::resume(InstanceId id) { return mixer_.resume(id); }
+Status MixerView::resume(InstanceId id) {
+    return mixer_.resume(id);
+}
 
-Status MixerView::clear() { return mixer_.clear(); }
+Status MixerView::clear() {
+    return mixer_.clear();
+}
 
 }  // namespace lumora

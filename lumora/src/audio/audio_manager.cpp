@@ -6,7 +6,9 @@
 
 namespace lumora {
 
-AudioManager::~AudioManager() { Mix_HaltChannel(-1); }
+AudioManager::~AudioManager() {
+    Mix_HaltChannel(-1);
+}
 
 Result<ChannelPlay> AudioManager::start(Mix_Chunk* chunk, ChannelVolume volume, Repeat repeat) {
     auto channel = free_channel();

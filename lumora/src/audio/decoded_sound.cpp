@@ -7,6 +7,8 @@
 namespace lumora {
 
 Result<std::shared_ptr<const DecodedSound>> decode_sound(std::span<const std::uint8_t> bytes) {
+    // SDL cannot wrap zero bytes, and would say so in terms of its own parameters.
+    if (bytes.empty()) return fail("The sound file is empty");
     // SDL reads memory through an int-sized window.
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return fail("Sound file of " + std::to_string(bytes.size()) +

@@ -15,7 +15,8 @@ namespace lumora {
 
 struct DecodedSound {
     // Takes ownership of the chunk, which must have been decoded while the device was held.
-    DecodedSound(AudioDevice device, Mix_Chunk* chunk) : device_(std::move(device)), chunk_(chunk) {}
+    DecodedSound(AudioDevice device, Mix_Chunk* chunk)
+        : device_(std::move(device)), chunk_(chunk) {}
     ~DecodedSound() { Mix_FreeChunk(chunk_); }
     DecodedSound(const DecodedSound&) = delete;
     DecodedSound& operator=(const DecodedSound&) = delete;

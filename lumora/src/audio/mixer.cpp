@@ -77,15 +77,13 @@ Status Mixer::stop(InstanceId id) {
 }
 
 Status Mixer::pause(InstanceId id) {
-    return command(id, [](Instance& instance, AudioManager& manager) {
-        manager.pause(instance.play);
-    });
+    return command(id,
+                   [](Instance& instance, AudioManager& manager) { manager.pause(instance.play); });
 }
 
 Status Mixer::resume(InstanceId id) {
-    return command(id, [](Instance& instance, AudioManager& manager) {
-        manager.resume(instance.play);
-    });
+    return command(
+        id, [](Instance& instance, AudioManager& manager) { manager.resume(instance.play); });
 }
 
 Status Mixer::clear() {
