@@ -408,4 +408,37 @@ TEST_F(AsepriteDrawing, SheetsDrawBeforeSpritesAtEqualDepth) {
     EXPECT_EQ(pixel_after_drawing(world, 3, 3), blue);
 }
 
+TEST_F(AsepriteDrawing, CollidersAreDrawnAsWholePixelBoxesThroughTheCamera) {
+    auto target = assets->create_render_target(lumora::TextureKey("colliders"), 64, 64);
+    ASSERT_TRUE(target);
+    lumora::World world;
+    // A centred camera at (4, 2): a point at (4, 2) shows at the middle of the target.
+    world.spawn_with(lumora::Camera{.offset = {100, 100}, .zoom = 1, .centered = true,
+                                    .is_active = true},
+                     Position{4, 2});
+    const auto body_owner = world.spawn_with(Position{14, 7});
+    auto body = world.build_body(body_owner, {.kind = lumora::BodyKind::Fixed});
+    ASSERT_TRUE(body);
+    // Half extents 8.7 × 4.2 draw as 16 × 8; the camera offset plays no part.
+    ASSERT_TRUE(world.build_collider(*body, {.half_extents = {8.7f, 4.2f}}));
+
+    auto g = graphics();
+    ASSERT_TRUE(g.begin_texture(*target));
+    g.draw_colliders(world, 0xFF00FF00u);  // opaque green, red in the lowest byte
+    g.render_texture();
+    auto image = g.read_pixels(*target);
+    ASSERT_TRUE(image);
+    const auto at = [&](std::uint32_t x, std::uint32_t y) {
+        const std::size_t i = ((image->height - 1 - y) * image->width + x) * 4;
+        return Color{image->rgba[i], image->rgba[i + 1], image->rgba[i + 2], image->rgba[i + 3]};
+    };
+    // Centre (14 - 4 + 32, 7 - 2 + 32) = (42, 37): columns 34 to 49, rows 33 to 40.
+    EXPECT_EQ(at(34, 33), green);
+    EXPECT_EQ(at(49, 40), green);
+    EXPECT_NE(at(33, 33), green);
+    EXPECT_NE(at(50, 40), green);
+    EXPECT_NE(at(34, 32), green);
+    EXPECT_NE(at(34, 41), green);
+}
+
 }  // namespace
