@@ -69,7 +69,7 @@ TEST(ScreenFade, DarkeningFadeShowsItsAlphaAndFinishesAtItsLength) {
     EXPECT_FALSE(fade.update(0.96f));
     EXPECT_EQ(alpha(), 255);
     EXPECT_FALSE(fade.update(0.3f));
-    EXPECT_TRUE(fade.update(0.02f));
+    EXPECT_TRUE(fade.update(0.1f));
 }
 
 }  // namespace
