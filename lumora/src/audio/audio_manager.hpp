@@ -27,7 +27,9 @@ using ChannelVolume = int;
 enum class Repeat : std::uint8_t { Once, Forever };
 
 // Not thread-safe by itself: mixers reach it through SharedAudioManager's lock. The audio
-// thread only mixes; it never touches the ownership table.
+// thread only mixes; it never touches the ownership table. SDL_mixer's channels belong to
+// the whole process, so the ownership table only holds while one manager lives at a time,
+// which is what the engine's one audio service gives.
 class AudioManager {
 public:
     explicit AudioManager(AudioDevice device) : device_(std::move(device)) {}
