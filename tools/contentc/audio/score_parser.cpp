@@ -57,9 +57,8 @@ class ScoreParser {
             return {};
         }
         if (header.size() != 2) {
-            return line.error(
-                "a section is [song], [instrument name], [voice name] or "
-                "[pattern name]");
+            const char* sections = "[song], [instrument name], [voice name] or [pattern name]";
+            return line.error(concat("a section is ", sections));
         }
         const std::string& kind = header[0];
         const std::string& name = header[1];
@@ -121,13 +120,10 @@ class ScoreParser {
             }
             return {};
         }
-        if (key == "tempo" || key == "rows_per_beat" || key == "volume") {
-            if (auto count = line.expect_arguments(1, 1); !count) return count;
-        }
-        if (key == "tempo") return store(score_.tempo_bpm, line.number_at(1, 20.0, 400.0));
-        if (key == "volume") return store(score_.volume, line.number_at(1, 0.05, loudest_peak));
+        if (key == "tempo") return store(score_.tempo_bpm, line.only_number(20.0, 400.0));
+        if (key == "volume") return store(score_.volume, line.only_number(0.05, loudest_peak));
         if (key == "rows_per_beat") {
-            auto rows = line.number_at(1, 1.0, 16.0);
+            auto rows = line.only_number(1.0, 16.0);
             if (!rows) return std::unexpected(rows.error());
             if (*rows != static_cast<int>(*rows)) return line.error("rows_per_beat must be whole");
             score_.rows_per_beat = static_cast<int>(*rows);
@@ -152,16 +148,16 @@ class ScoreParser {
     Outcome<void> apply_voice_key(const SourceLine& line) {
         Voice& voice = score_.voices.back();
         const std::string& key = line.key();
-        if (auto count = line.expect_arguments(1, 1); !count) return count;
         if (key == "instrument") {
+            if (auto count = line.expect_arguments(1, 1); !count) return count;
             voice.instrument = find_named(score_.instruments, line.words[1]);
             if (!voice.instrument) {
                 return line.error(concat("unknown instrument '", line.words[1], "'"));
             }
             return {};
         }
-        if (key == "pan") return store(voice.pan, line.number_at(1, -1.0, 1.0));
-        if (key == "gain") return store(voice.gain, line.number_at(1, 0.0, 4.0));
+        if (key == "pan") return store(voice.pan, line.only_number(-1.0, 1.0));
+        if (key == "gain") return store(voice.gain, line.only_number(0.0, 4.0));
         return line.error(concat("unknown voice key '", key, "'"));
     }
 

@@ -10,7 +10,9 @@ namespace {
 constexpr double longest_time = 60.0;  // seconds
 
 Outcome<NoteRepeat> parse_repeat(const SourceLine& line) {
-    if (auto count = line.expect_arguments(2, 4); !count) return std::unexpected(count.error());
+    if (auto arguments = line.expect_arguments(2, 4); !arguments) {
+        return std::unexpected(arguments.error());
+    }
     NoteRepeat repeat;
     auto count = line.number_at(1, 1.0, 64.0);
     if (!count) return std::unexpected(count.error());
@@ -36,8 +38,7 @@ Outcome<NoteRepeat> parse_repeat(const SourceLine& line) {
 Outcome<bool> apply_voice_key(SfxVoice& voice, const SourceLine& line) {
     const std::string& key = line.key();
     if (key == "start" || key == "length") {
-        if (auto count = line.expect_arguments(1, 1); !count) return std::unexpected(count.error());
-        auto seconds = line.number_at(1, key == "start" ? 0.0 : 0.001, longest_time);
+        auto seconds = line.only_number(key == "start" ? 0.0 : 0.001, longest_time);
         if (!seconds) return std::unexpected(seconds.error());
         (key == "start" ? voice.start : voice.length) = *seconds;
         return true;
@@ -55,8 +56,7 @@ Outcome<void> apply_top_key(SfxRecipe& recipe, const SourceLine& line) {
     if (line.key() != "volume") {
         return line.error(concat("unknown key '", line.key(), "' before the first [voice]"));
     }
-    if (auto count = line.expect_arguments(1, 1); !count) return count;
-    auto volume = line.number_at(1, 0.05, loudest_peak);
+    auto volume = line.only_number(0.05, loudest_peak);
     if (!volume) return std::unexpected(volume.error());
     recipe.volume = *volume;
     return {};

@@ -14,8 +14,9 @@ std::unexpected<std::string> SourceLine::error(std::string_view message) const {
 Outcome<void> SourceLine::expect_arguments(std::size_t min, std::size_t max) const {
     const std::size_t count = words.size() - 1;
     if (count >= min && count <= max) return {};
-    if (min == max)
+    if (min == max) {
         return error(concat("'", key(), "' takes ", min, " argument(s), found ", count));
+    }
     return error(concat("'", key(), "' takes ", min, " to ", max, " arguments, found ", count));
 }
 
@@ -31,6 +32,11 @@ Outcome<double> SourceLine::number_at(std::size_t index, double low, double high
             concat("'", key(), "' expects a value from ", low, " to ", high, ", found ", word));
     }
     return value;
+}
+
+Outcome<double> SourceLine::only_number(double low, double high) const {
+    if (auto count = expect_arguments(1, 1); !count) return std::unexpected(count.error());
+    return number_at(1, low, high);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Recipes and scores are line-oriented text: each line is a key followed by its arguments,
-// words are separated by blanks and a word starting with '#' begins a comment. This module splits
-// the text and reports problems as "<source>:<line>: <message>".
+// words are separated by blanks, and a word starting with '#' begins a comment. This module
+// splits the text and reports problems as "<source>:<line>: <message>".
 
 #include <cstddef>
 #include <filesystem>
@@ -30,6 +30,9 @@ struct SourceLine {
 
     // The argument at index (1 = the first after the key) as a finite number in [low, high].
     Outcome<double> number_at(std::size_t index, double low, double high) const;
+
+    // For keys that take one number: that number, in [low, high].
+    Outcome<double> only_number(double low, double high) const;
 };
 
 // The words inside a section header such as "[pattern verse]", or nothing when the line is

@@ -57,8 +57,7 @@ Outcome<void> apply_pitch(Tone& tone, const SourceLine& line) {
 
 // A key whose single argument is a number in [low, high], stored in target.
 Outcome<void> apply_number(double& target, const SourceLine& line, double low, double high) {
-    if (auto count = line.expect_arguments(1, 1); !count) return count;
-    auto value = line.number_at(1, low, high);
+    auto value = line.only_number(low, high);
     if (!value) return std::unexpected(value.error());
     target = *value;
     return {};
