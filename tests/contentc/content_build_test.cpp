@@ -207,24 +207,44 @@ TEST(ContentBuild, AMissingPaletteFailsEveryPictureButNotTheCopies) {
     EXPECT_EQ(report.made, (Strings{"data.json"}));
 }
 
-TEST(ContentBuild, ADamagedManifestMakesEverythingAgain) {
-    ContentFolder folder;
-    write_art(folder);
-    ASSERT_TRUE(build(folder).succeeded());
-    std::ofstream(folder.assets() / manifest_file_name) << "{\"compiler\": 7}";
-    const BuildReport report = build(folder);
-    EXPECT_TRUE(report.succeeded());
-    EXPECT_EQ(report.made.size(), 4u);
-    ASSERT_EQ(report.warnings.size(), 1u);
-    EXPECT_NE(report.warnings[0].find(std::string(manifest_file_name)), std::string::npos);
-    EXPECT_TRUE(read_manifest(folder.assets()).has_value()) << "and writes a sound one";
+TEST(ContentBuild, ADamagedManifestMakesEverythingAgainAndDeletesNothingOutside) {
+    const std::string outside =
+        "{\"compiler\": \"test\", \"sources\": {\"gone.sprite\": {\"fingerprint\": \"0\", "
+        "\"inputs\": [], \"outputs\": [\"../precious.txt\"]}}}";
+    for (const std::string& damaged : {std::string("{\"compiler\": 7}"), outside}) {
+        ContentFolder folder;
+        write_art(folder);
+        ASSERT_TRUE(build(folder).succeeded());
+        std::ofstream(folder.root() / "precious.txt") << "keep me";
+        std::ofstream(folder.assets() / manifest_file_name) << damaged;
+
+        const BuildReport report = build(folder);
+        EXPECT_TRUE(report.succeeded());
+        EXPECT_EQ(report.made.size(), 4u);
+        EXPECT_TRUE(report.removed.empty());
+        EXPECT_TRUE(fs::exists(folder.root() / "precious.txt"));
+        ASSERT_EQ(report.warnings.size(), 1u);
+        EXPECT_NE(report.warnings[0].find(std::string(manifest_file_name)), std::string::npos);
+        EXPECT_TRUE(read_manifest(folder.assets()).has_value()) << "and writes a sound one";
+    }
 }
 
-TEST(ContentBuild, AMissingContentFolderIsAnError) {
+TEST(ContentBuild, UnusableFoldersAreErrors) {
     ContentFolder folder;
-    const BuildReport report = build_content({folder.root() / "nowhere", folder.assets(), "x"});
-    ASSERT_EQ(report.errors.size(), 1u);
-    EXPECT_NE(report.errors[0].find("cannot read the content folder"), std::string::npos);
+    write_art(folder);
+    const BuildReport missing = build_content({folder.root() / "nowhere", folder.assets(), "x"});
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_NE(missing.errors[0].find("cannot read the content folder"), std::string::npos);
+
+    // Outputs inside the sources would come back as sources on the next build.
+    for (const fs::path& assets : {folder.content() / "assets", folder.content()}) {
+        const BuildReport nested = build_content({folder.content(), assets, "x"});
+        ASSERT_EQ(nested.errors.size(), 1u);
+        EXPECT_NE(nested.errors[0].find("must not contain one another"), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder.content() / "assets"));
+    }
+    const BuildReport around = build_content({folder.content(), folder.root(), "x"});
+    EXPECT_FALSE(around.succeeded());
 }
 
 }  // namespace

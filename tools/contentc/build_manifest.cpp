@@ -1,5 +1,6 @@
 #include "contentc/build_manifest.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "contentc/files.hpp"
@@ -14,6 +15,16 @@ std::filesystem::path manifest_path(const std::filesystem::path& assets_dir) {
     return assets_dir / manifest_file_name;
 }
 
+// Outputs are deleted when their source goes, so a damaged manifest must not be able to name
+// a file outside the assets folder.
+bool stays_inside(const std::string& output) {
+    const std::filesystem::path path(output);
+    return !output.empty() && path.is_relative() &&
+           std::ranges::none_of(path, [](const std::filesystem::path& part) {
+               return part == ".." || part.empty();
+           });
+}
+
 }  // namespace
 
 Result<BuildManifest> read_manifest(const std::filesystem::path& assets_dir) {
@@ -26,9 +37,16 @@ Result<BuildManifest> read_manifest(const std::filesystem::path& assets_dir) {
         BuildManifest manifest;
         manifest.compiler = json.at("compiler").get<std::string>();
         for (const auto& [source, record] : json.at("sources").items()) {
-            manifest.sources[source] = {record.at("fingerprint").get<std::string>(),
-                                        record.at("inputs").get<std::vector<std::string>>(),
-                                        record.at("outputs").get<std::vector<std::string>>()};
+            SourceRecord& entry = manifest.sources[source];
+            entry = {record.at("fingerprint").get<std::string>(),
+                     record.at("inputs").get<std::vector<std::string>>(),
+                     record.at("outputs").get<std::vector<std::string>>()};
+            for (const std::string& output : entry.outputs) {
+                if (!stays_inside(output)) {
+                    return fail(file.string() + ": output '" + output +
+                                "' is not a path inside the assets folder");
+                }
+            }
         }
         return manifest;
     } catch (const Json::exception& error) {

@@ -48,6 +48,8 @@ class ContentBuild {
 
   private:
     std::optional<Job> plan(const fs::path& relative, std::map<fs::path, fs::path>& owners);
+    SourceRecord build_source(const Job& job, const SourceRecord* reusable,
+                              const SourceRecord* previous);
     bool is_up_to_date(const SourceRecord& record) const;
     Result<SourceRecord> make(const Job& job);
     Result<std::vector<fs::path>> compile(const Job& job);
@@ -70,7 +72,35 @@ std::string generic(const fs::path& path) {
     return path.generic_string();
 }
 
+// True when `inner` is `outer` or lies somewhere under it.
+bool is_within(const fs::path& inner, const fs::path& outer) {
+    const fs::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A failed source keeps every output it may have written on record, so that they are removed
+// if the source goes; its empty fingerprint makes the next build try it again.
+SourceRecord failed_record(const Job& job, const SourceRecord* previous) {
+    SourceRecord failed{"", {generic(job.relative)}, {}};
+    for (const fs::path& output : job.outputs) failed.outputs.push_back(generic(output));
+    if (previous) {
+        for (const std::string& output : previous->outputs) {
+            if (std::ranges::find(failed.outputs, output) == failed.outputs.end()) {
+                failed.outputs.push_back(output);
+            }
+        }
+    }
+    return failed;
+}
+
 void ContentBuild::run() {
+    // Outputs inside the sources would be read back as sources on the next build.
+    if (is_within(assets_dir_, content_dir_) || is_within(content_dir_, assets_dir_)) {
+        report_.errors.push_back("the content folder '" + content_dir_.string() +
+                                 "' and the assets folder '" + assets_dir_.string() +
+                                 "' must not contain one another");
+        return;
+    }
     Result<std::vector<fs::path>> files = list_content(content_dir_);
     if (!files) {
         report_.errors.push_back(files.error());
@@ -90,34 +120,31 @@ void ContentBuild::run() {
         if (!job) continue;
         const std::string key = generic(relative);
         const auto old = previous->sources.find(key);
-        if (same_compiler && old != previous->sources.end() && is_up_to_date(old->second)) {
-            next.sources[key] = old->second;
-            report_.up_to_date.push_back(key);
-            continue;
-        }
-        Result<SourceRecord> made = make(*job);
-        if (made) {
-            next.sources[key] = std::move(*made);
-            report_.made.push_back(key);
-            continue;
-        }
-        report_.errors.push_back(made.error());
-        // Keep track of what this source wrote before, so it is removed if the source goes.
-        SourceRecord failed{"", {key}, {}};
-        for (const fs::path& output : job->outputs) failed.outputs.push_back(generic(output));
-        if (old != previous->sources.end()) {
-            for (const std::string& output : old->second.outputs) {
-                if (std::ranges::find(failed.outputs, output) == failed.outputs.end()) {
-                    failed.outputs.push_back(output);
-                }
-            }
-        }
-        next.sources[key] = std::move(failed);
+        const SourceRecord* old_record = old != previous->sources.end() ? &old->second : nullptr;
+        next.sources[key] = build_source(*job, same_compiler ? old_record : nullptr, old_record);
     }
     remove_stale_outputs(*previous, next);
     if (Status written = write_manifest(assets_dir_, next); !written) {
         report_.errors.push_back(written.error());
     }
+}
+
+// `reusable` is the last build's record when the same compiler made it; `previous` is that
+// record in any case.
+SourceRecord ContentBuild::build_source(const Job& job, const SourceRecord* reusable,
+                                        const SourceRecord* previous) {
+    const std::string key = generic(job.relative);
+    if (reusable && is_up_to_date(*reusable)) {
+        report_.up_to_date.push_back(key);
+        return *reusable;
+    }
+    Result<SourceRecord> made = make(job);
+    if (!made) {
+        report_.errors.push_back(made.error());
+        return failed_record(job, previous);
+    }
+    report_.made.push_back(key);
+    return std::move(*made);
 }
 
 std::optional<Job> ContentBuild::plan(const fs::path& relative,
