@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace contentc {
 namespace {
 
@@ -35,6 +37,7 @@ TEST(ImageOps, ShiftLosesWhatLeavesAndUncoversTransparency) {
     EXPECT_EQ(shift(start, 0, -1), grid_of({"wp", ".."}));
     EXPECT_EQ(shift(start, -1, 1), grid_of({"..", "b."}));
     EXPECT_EQ(shift(start, 5, 0), grid_of({"..", ".."}));
+    EXPECT_EQ(shift(start, INT_MAX, INT_MIN), grid_of({"..", ".."}));
 }
 
 TEST(ImageOps, ComposeDrawsOnlyOpaqueLettersAndClipsAtTheEdges) {

@@ -37,6 +37,11 @@ Grid shift(const Grid& grid, int dx, int dy) {
 
 Grid compose(const Grid& base, const Grid& overlay, int dx, int dy) {
     Grid result = base;
+    // Past this the overlay misses the base entirely; checking first also keeps the sums
+    // below clear of overflow for any offset a source can write.
+    if (dx >= base.width || dy >= base.height || dx <= -overlay.width || dy <= -overlay.height) {
+        return result;
+    }
     for (int y = 0; y < overlay.height; ++y) {
         for (int x = 0; x < overlay.width; ++x) {
             const char letter = overlay.at(x, y);
