@@ -15,10 +15,13 @@ namespace game {
 // draw gives the largest float below high instead, so the range stays half-open.
 float scale_to_range(std::uint32_t output, float low, float high);
 
+// The whole-number types a range can be drawn in.
+template <class T>
+concept RangeInteger = std::integral<T> && !std::same_as<T, bool>;
+
 // A float of the range truncated toward zero into T; values beyond T give T's nearest limit,
 // NaN gives 0.
-template <std::integral T>
-    requires(!std::same_as<T, bool>)
+template <RangeInteger T>
 T saturating_truncate(float value) {
     // Both limits convert exactly or round up to the next power of two, so ">=" and "<=" are
     // the right tests for "does not fit".
@@ -34,8 +37,7 @@ T saturating_truncate(float value) {
 // truncated toward zero and saturated. A draw that rounds onto high gives high - 1, so the
 // result can index a list of high elements. An empty or reversed range gives what the
 // formula gives (low when low == high).
-template <std::integral T>
-    requires(!std::same_as<T, bool>)
+template <RangeInteger T>
 T scale_to_integer_range(std::uint32_t output, T low, T high) {
     const T value = saturating_truncate<T>(
         scale_to_range(output, static_cast<float>(low), static_cast<float>(high)));
@@ -60,8 +62,7 @@ public:
         return range_f32(static_cast<float>(low), static_cast<float>(high));
     }
     // A whole number in [low, high).
-    template <std::integral T>
-        requires(!std::same_as<T, bool>)
+    template <RangeInteger T>
     T range_int(T low, T high) {
         return scale_to_integer_range(next_u32(), low, high);
     }
