@@ -1,12 +1,13 @@
+#include "lumora/aseprite.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "lumora/aseprite.hpp"
 #include "lumora/world.hpp"
 #include "support/gpu_fixture.hpp"
 
@@ -33,18 +34,22 @@ json sheet_json(const std::vector<FrameSpec>& frames, const std::vector<TagSpec>
     document["frames"] = json::array();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const FrameSpec& f = frames[i];
-        document["frames"].push_back({{"filename", "hero " + std::to_string(i) + ".aseprite"},
-                                      {"frame", {{"x", f.x}, {"y", f.y}, {"w", f.w}, {"h", f.h}}},
-                                      {"rotated", false},
-                                      {"trimmed", false},
-                                      {"spriteSourceSize", {{"x", 0}, {"y", 0}, {"w", f.w}, {"h", f.h}}},
-                                      {"sourceSize", {{"w", f.w}, {"h", f.h}}},
-                                      {"duration", f.duration}});
+        document["frames"].push_back(
+            {{"filename", "hero " + std::to_string(i) + ".aseprite"},
+             {"frame", {{"x", f.x}, {"y", f.y}, {"w", f.w}, {"h", f.h}}},
+             {"rotated", false},
+             {"trimmed", false},
+             {"spriteSourceSize", {{"x", 0}, {"y", 0}, {"w", f.w}, {"h", f.h}}},
+             {"sourceSize", {{"w", f.w}, {"h", f.h}}},
+             {"duration", f.duration}});
     }
     json tag_list = json::array();
     for (const TagSpec& t : tags) {
-        tag_list.push_back({{"name", t.name}, {"from", t.from}, {"to", t.to},
-                            {"direction", "forward"}, {"color", "#000000ff"}});
+        tag_list.push_back({{"name", t.name},
+                            {"from", t.from},
+                            {"to", t.to},
+                            {"direction", "forward"},
+                            {"color", "#000000ff"}});
     }
     document["meta"] = {{"app", "https://example.invalid/"},
                         {"version", "1.3"},
@@ -60,14 +65,13 @@ json sheet_json(const std::vector<FrameSpec>& frames, const std::vector<TagSpec>
 
 // Five 100 ms frames; "idle" is frames 0-1 and "walk" frames 2-4.
 Aseprite walker() {
-    auto sheet = lumora::parse_aseprite_sheet(
-        sheet_json({{0, 0, 16, 16, 100},
-                    {16, 0, 16, 16, 100},
-                    {32, 0, 16, 16, 100},
-                    {48, 0, 16, 16, 100},
-                    {0, 16, 16, 16, 100}},
-                   {{"idle", 0, 1}, {"walk", 2, 4}})
-            .dump());
+    auto sheet = lumora::parse_aseprite_sheet(sheet_json({{0, 0, 16, 16, 100},
+                                                          {16, 0, 16, 16, 100},
+                                                          {32, 0, 16, 16, 100},
+                                                          {48, 0, 16, 16, 100},
+                                                          {0, 16, 16, 16, 100}},
+                                                         {{"idle", 0, 1}, {"walk", 2, 4}})
+                                                  .dump());
     EXPECT_TRUE(sheet) << sheet.error().message;
     Aseprite aseprite;
     aseprite.sheet = *sheet;
@@ -227,7 +231,8 @@ TEST(AsepriteAnimation, DurationSumsTheTagFrames) {
 
 TEST(AsepriteAnimation, ZeroLengthFramesAndBrokenDeltasDoNotStall) {
     auto sheet = lumora::parse_aseprite_sheet(
-        sheet_json({{0, 0, 8, 8, 0}, {0, 0, 8, 8, 0}, {0, 0, 8, 8, 100}}, {{"blink", 0, 2}}).dump());
+        sheet_json({{0, 0, 8, 8, 0}, {0, 0, 8, 8, 0}, {0, 0, 8, 8, 100}}, {{"blink", 0, 2}})
+            .dump());
     ASSERT_TRUE(sheet);
     Aseprite aseprite;
     aseprite.sheet = *sheet;
@@ -283,7 +288,7 @@ TEST(AsepriteAnimation, UpdateAllAdvancesEverySheetOfTheWorld) {
 
 // Sheets loaded from files and drawn into a target.
 class AsepriteDrawing : public test_support::GpuTest {
-protected:
+  protected:
     static constexpr Color red{255, 0, 0, 255};
     static constexpr Color green{0, 255, 0, 255};
     static constexpr Color blue{0, 0, 255, 255};
@@ -296,11 +301,9 @@ protected:
             for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
         }
         workdir.write_asset("anim/blink.png", test_support::encode_png(4, 8, rgba));
-        workdir.write_asset(
-            "anim/blink.json",
-            sheet_json({{0, 0, 4, 4, 100}, {0, 4, 4, 4, 100}}, {{"red", 0, 0}, {"green", 1, 1}},
-                       4, 8)
-                .dump(2));
+        workdir.write_asset("anim/blink.json", sheet_json({{0, 0, 4, 4, 100}, {0, 4, 4, 4, 100}},
+                                                          {{"red", 0, 0}, {"green", 1, 1}}, 4, 8)
+                                                   .dump(2));
     }
 
     Aseprite load() {
@@ -324,9 +327,9 @@ protected:
 
     // A camera at the target's bottom-left corner, so that world = target pixels.
     static void add_corner_camera(lumora::World& world) {
-        world.spawn_with(lumora::Camera{.offset = {}, .zoom = 1, .centered = false,
-                                        .is_active = true},
-                         Position{});
+        world.spawn_with(
+            lumora::Camera{.offset = {}, .zoom = 1, .centered = false, .is_active = true},
+            Position{});
     }
 };
 
@@ -413,9 +416,9 @@ TEST_F(AsepriteDrawing, CollidersAreDrawnAsWholePixelBoxesThroughTheCamera) {
     ASSERT_TRUE(target);
     lumora::World world;
     // A centred camera at (4, 2): a point at (4, 2) shows at the middle of the target.
-    world.spawn_with(lumora::Camera{.offset = {100, 100}, .zoom = 1, .centered = true,
-                                    .is_active = true},
-                     Position{4, 2});
+    world.spawn_with(
+        lumora::Camera{.offset = {100, 100}, .zoom = 1, .centered = true, .is_active = true},
+        Position{4, 2});
     const auto body_owner = world.spawn_with(Position{14, 7});
     auto body = world.build_body(body_owner, {.kind = lumora::BodyKind::Fixed});
     ASSERT_TRUE(body);

@@ -1,10 +1,11 @@
+#include "lumora/font.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "lumora/font.hpp"
 #include "lumora/label.hpp"
 #include "lumora/world.hpp"
 #include "support/gpu_fixture.hpp"
@@ -25,10 +26,11 @@ constexpr const char* font_path = "fonts/pixel.ttf";
 
 // The test font is drawn in pixels of 1/8 em: at size 8k each font pixel is k × k pixels.
 class Fonts : public test_support::GpuTest {
-protected:
+  protected:
     void SetUp() override {
         GpuTest::SetUp();
-        workdir.write_asset(font_path, test_support::build_pixel_font(test_support::test_pixel_font()));
+        workdir.write_asset(font_path,
+                            test_support::build_pixel_font(test_support::test_pixel_font()));
         auto target = assets->create_render_target(lumora::TextureKey("target"), 256, 240);
         ASSERT_TRUE(target);
         target_ = *target;
@@ -256,8 +258,13 @@ TEST_F(Fonts, WorldDrawsLabelsLastAndStopsAtOneThatFails) {
                      Position{});
     Label label = left_aligned("#", load(), 8);  // a 4 × 5 block
     world.spawn_with(label, Position{10, 100});
-    lumora::ColorRect cover{.offset = {}, .width = 40, .height = 40, .rotation = 0,
-                            .z_index = 0, .color = {0, 0, 255, 255}, .centered = false};
+    lumora::ColorRect cover{.offset = {},
+                            .width = 40,
+                            .height = 40,
+                            .rotation = 0,
+                            .z_index = 0,
+                            .color = {0, 0, 255, 255},
+                            .centered = false};
     world.spawn_with(cover, Position{0, 80});
     auto g = graphics();
     ASSERT_TRUE(g.begin_texture(target_));

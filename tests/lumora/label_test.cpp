@@ -1,9 +1,10 @@
+#include "lumora/label.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-#include "lumora/label.hpp"
 #include "rendering/label_layout.hpp"
 
 namespace {
@@ -93,10 +94,12 @@ TEST(TextLayout, LineBreaksAndUnboundedWidth) {
 
 TEST(TextLayout, AlignsEachLineWithinTheBox) {
     // Lines "abc" (30 wide, its trailing space not counted) and "d" (10 wide) in 100.
-    const Laid centred = lay_out("abc d", {.max_width = 35.0f, .horizontal = HorizontalAlign::Center});
+    const Laid centred =
+        lay_out("abc d", {.max_width = 35.0f, .horizontal = HorizontalAlign::Center});
     EXPECT_EQ(centred.x[0], 2.5f);
     EXPECT_EQ(centred.x[4], 12.5f);
-    const Laid right = lay_out("abc\nd", {.max_width = 100.0f, .horizontal = HorizontalAlign::Right});
+    const Laid right =
+        lay_out("abc\nd", {.max_width = 100.0f, .horizontal = HorizontalAlign::Right});
     EXPECT_EQ(right.x[0], 70.0f);
     EXPECT_EQ(right.x[4], 90.0f);
 

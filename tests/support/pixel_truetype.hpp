@@ -31,7 +31,7 @@ namespace pixel_truetype_detail {
 constexpr int units_per_pixel = 128;
 
 class Writer {
-public:
+  public:
     void u8(std::uint32_t v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
     void u16(std::uint32_t v) {
         u8(v >> 8);
@@ -95,7 +95,7 @@ inline std::vector<std::uint8_t> glyph_data(const std::vector<Box>& boxes) {
     w.i16(bounds.x1);
     w.i16(bounds.y1);
     for (std::size_t i = 0; i < boxes.size(); ++i) w.u16(static_cast<std::uint32_t>(i * 4 + 3));
-    w.u16(0);  // no instructions
+    w.u16(0);                                                       // no instructions
     for (std::size_t i = 0; i < boxes.size() * 4; ++i) w.u8(0x01);  // on curve, 16-bit deltas
     std::vector<std::pair<int, int>> points;
     for (const Box& b : boxes) {

@@ -76,16 +76,16 @@ struct FrameRange {
 
 struct Aseprite {
     AsepriteSheet sheet;
-    std::string current_animation;            // empty until a tag is played
+    std::string current_animation;  // empty until a tag is played
     std::string current_direction = "forward";
     FrameRange current_range;
-    Sprite sprite;                            // holds the sheet's texture
-    std::uint32_t frame_offset = 0;           // frames since current_range.from
-    float elapsed = 0.0f;                     // seconds within the current frame
-    float total_elapsed = 0.0f;               // seconds since the animation was started
-    float rotation = 0.0f;                    // radians, counter-clockwise
+    Sprite sprite;                   // holds the sheet's texture
+    std::uint32_t frame_offset = 0;  // frames since current_range.from
+    float elapsed = 0.0f;            // seconds within the current frame
+    float total_elapsed = 0.0f;      // seconds since the animation was started
+    float rotation = 0.0f;           // radians, counter-clockwise
     Vec2 scale{1.0f, 1.0f};
-    Vec2 offset;                              // pixels, added to the position
+    Vec2 offset;  // pixels, added to the position
     float z_index = 0.0f;
     bool looping = false;
     bool visible = true;

@@ -44,10 +44,10 @@ struct GlyphIdHash {
 
 // What the rasteriser reports about a glyph, in pixels.
 struct GlyphMetrics {
-    float advance = 0.0f;      // from this glyph's pen position to the next one's
-    std::int32_t left = 0;     // from the pen position to the bitmap's left edge
-    std::int32_t top = 0;      // from the baseline up to the bitmap's top edge
-    std::uint32_t width = 0;   // bitmap size
+    float advance = 0.0f;     // from this glyph's pen position to the next one's
+    std::int32_t left = 0;    // from the pen position to the bitmap's left edge
+    std::int32_t top = 0;     // from the baseline up to the bitmap's top edge
+    std::uint32_t width = 0;  // bitmap size
     std::uint32_t height = 0;
 };
 
@@ -71,7 +71,7 @@ struct FontRecord {
     FontKey key;
     std::vector<AtlasGlyph> glyphs;  // in the order they were added
     std::unordered_map<GlyphId, std::size_t, GlyphIdHash> glyph_index;  // into glyphs
-    TextureKey atlas_texture;  // the font file's path
+    TextureKey atlas_texture;                                           // the font file's path
     // RGBA8, top row first: white, with the glyph's coverage as alpha.
     std::uint16_t atlas_width = 0;
     std::uint16_t atlas_height = 0;

@@ -28,9 +28,9 @@ struct Label {
     Vec2 offset;                           // pixels, added to the position
     float scale = 1.0f;
     float z_index = 0.0f;
-    std::optional<float> max_height;            // pixels; none: unbounded
-    std::optional<float> max_width = 300.0f;    // pixels; none: unbounded
-    std::uint16_t font_size = 12;               // pixels; the size glyphs are rasterised at
+    std::optional<float> max_height;          // pixels; none: unbounded
+    std::optional<float> max_width = 300.0f;  // pixels; none: unbounded
+    std::uint16_t font_size = 12;             // pixels; the size glyphs are rasterised at
     Color color = white;
     // The position is the top of the text; when centered (and with a max width), the
     // centre of the max width rather than its left edge.

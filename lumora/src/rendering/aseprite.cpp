@@ -23,8 +23,9 @@ const FrameTag* find_tag(const AsepriteSheet& sheet, std::string_view name) {
 const SheetFrame& frame_or_die(const Aseprite& aseprite) {
     const std::uint64_t index = aseprite.frame_index();
     if (index >= aseprite.sheet.frames.size()) {
-        fatal("Aseprite", {"Frame index " + std::to_string(index) + " is out of range for a sheet of " +
-                               std::to_string(aseprite.sheet.frames.size()) + " frames"});
+        fatal("Aseprite",
+              {"Frame index " + std::to_string(index) + " is out of range for a sheet of " +
+               std::to_string(aseprite.sheet.frames.size()) + " frames"});
     }
     return aseprite.sheet.frames[index];
 }

@@ -1,9 +1,8 @@
 // Reading the sheet JSON of the array export. The reader reports faults by exception; they
 // stay inside this file and leave it as a LumoraError carrying the reader's text.
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "lumora/aseprite.hpp"
@@ -22,8 +21,8 @@ struct Field {
 
 [[noreturn]] void throw_type_error(const Field& field, const char* expected, const Json& value) {
     throw Json::type_error::create(302,
-                                   std::string("type of '") + field.name + "' must be " +
-                                       expected + ", but is " + value.type_name(),
+                                   std::string("type of '") + field.name + "' must be " + expected +
+                                       ", but is " + value.type_name(),
                                    nullptr);
 }
 
@@ -76,8 +75,7 @@ SheetSize read_size(const Json& object, const Field& field) {
 
 // Calls read on each element of an array member.
 template <class Read>
-void for_each_element(const Json& object, const Field& field, const char* element_kind,
-                      Read read) {
+void for_each_element(const Json& object, const Field& field, const char* element_kind, Read read) {
     const Json& array = member(object, field);
     if (!array.is_array()) throw_type_error(field, "array", array);
     for (const Json& element : array) {

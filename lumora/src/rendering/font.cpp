@@ -24,13 +24,14 @@ Result<FontKey> load_font(AssetStore& assets, std::string_view path, std::uint32
     }
 
     FontRecord font = empty_font_record(key);
-    auto texture = make_texture(font.atlas_texture, font.atlas_width, font.atlas_height,
-                                font.atlas_rgba);
+    auto texture =
+        make_texture(font.atlas_texture, font.atlas_width, font.atlas_height, font.atlas_rgba);
     if (!texture) return std::unexpected(texture.error());
     auto bytes = assets.bytes(path);
     if (!bytes) return std::unexpected(bytes.error());
     auto parsed = ParsedFont::parse(std::move(*bytes), size);
-    if (!parsed) return fail("Unable to parse font " + quoted(path) + ": " + parsed.error().message);
+    if (!parsed)
+        return fail("Unable to parse font " + quoted(path) + ": " + parsed.error().message);
 
     assets.insert_texture(font.atlas_texture, std::move(*texture));
     assets.insert_parsed_font(key, std::move(*parsed));

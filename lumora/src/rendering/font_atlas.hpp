@@ -13,8 +13,8 @@ namespace lumora {
 FontRecord empty_font_record(FontKey key, std::uint32_t side = initial_atlas_side);
 
 // Moves the packing cursor past a glyph of width × height and returns its place; nothing
-// (and the cursor stays) if that place lies outside the atlas. Glyphs go left to right while x + width < atlas
-// width; a new row starts at x = 2, two pixels below the tallest glyph of the row.
+// (and the cursor stays) if that place lies outside the atlas. Glyphs go left to right while x +
+// width < atlas width; a new row starts at x = 2, two pixels below the tallest glyph of the row.
 std::optional<AtlasRect> place_glyph(FontRecord& font, std::uint32_t width, std::uint32_t height);
 
 // Rasterises the glyph into the atlas and uploads it. When the atlas is full it is rebuilt

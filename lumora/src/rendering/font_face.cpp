@@ -32,9 +32,9 @@ Result<std::unique_ptr<ParsedFont>> ParsedFont::parse(std::vector<std::uint8_t> 
         font->library_ = nullptr;
         return fail(freetype_message(error));
     }
-    if (FT_Error error = FT_New_Memory_Face(font->library_, font->bytes_.data(),
-                                            static_cast<FT_Long>(font->bytes_.size()), 0,
-                                            &font->face_)) {
+    if (FT_Error error =
+            FT_New_Memory_Face(font->library_, font->bytes_.data(),
+                               static_cast<FT_Long>(font->bytes_.size()), 0, &font->face_)) {
         font->face_ = nullptr;
         return fail(freetype_message(error));
     }

@@ -23,7 +23,8 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
     if (lead < 0x80) return lead;
     const int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (continuation < 0 || lead > 0xF4 || at + static_cast<std::size_t>(continuation) > text.size()) {
+    if (continuation < 0 || lead > 0xF4 ||
+        at + static_cast<std::size_t>(continuation) > text.size()) {
         return replacement_character;
     }
     char32_t code = lead & (0x3F >> continuation);
@@ -45,9 +46,8 @@ Result<LayoutGlyph> layout_glyph(ParsedFont& font, char32_t character, std::uint
     auto advance = font.advance(glyph);
     if (!advance) return std::unexpected(advance.error());
     const bool space = character == U' ' || character == U'\t' || character == 0x3000;
-    return LayoutGlyph{.advance = *advance,
-                       .kind = space ? GlyphKind::Space : GlyphKind::Visible,
-                       .glyph = glyph};
+    return LayoutGlyph{
+        .advance = *advance, .kind = space ? GlyphKind::Space : GlyphKind::Visible, .glyph = glyph};
 }
 
 Status lay_out(TextLayout& layout, ParsedFont& font, const Label& label) {
@@ -74,8 +74,8 @@ Quad glyph_quad(const Label& label, Position position, const PlacedGlyph& place,
     const float atlas_height = font.atlas_height;
     const GlyphMetrics& metrics = glyph.metrics;
     Quad quad;
-    quad.x = position.x + label.offset.x +
-             (place.x + static_cast<float>(metrics.left)) * label.scale;
+    quad.x =
+        position.x + label.offset.x + (place.x + static_cast<float>(metrics.left)) * label.scale;
     quad.y = position.y + label.offset.y -
              (place.baseline - static_cast<float>(metrics.top)) * label.scale;
     quad.width = label.scale * static_cast<float>(metrics.width);

@@ -8,18 +8,24 @@ namespace {
 
 float share(HorizontalAlign align) {
     switch (align) {
-        case HorizontalAlign::Left: return 0.0f;
-        case HorizontalAlign::Center: return 0.5f;
-        case HorizontalAlign::Right: return 1.0f;
+        case HorizontalAlign::Left:
+            return 0.0f;
+        case HorizontalAlign::Center:
+            return 0.5f;
+        case HorizontalAlign::Right:
+            return 1.0f;
     }
     return 0.0f;
 }
 
 float share(VerticalAlign align) {
     switch (align) {
-        case VerticalAlign::Top: return 0.0f;
-        case VerticalAlign::Middle: return 0.5f;
-        case VerticalAlign::Bottom: return 1.0f;
+        case VerticalAlign::Top:
+            return 0.0f;
+        case VerticalAlign::Middle:
+            return 0.5f;
+        case VerticalAlign::Bottom:
+            return 1.0f;
     }
     return 0.0f;
 }
@@ -85,14 +91,14 @@ void TextLayout::break_lines() {
 
 void TextLayout::align() {
     const float block_height = static_cast<float>(line_count()) * metrics_.line_height;
-    const float top =
-        settings_.max_height ? (*settings_.max_height - block_height) * share(settings_.vertical)
-                             : 0.0f;
+    const float top = settings_.max_height
+                          ? (*settings_.max_height - block_height) * share(settings_.vertical)
+                          : 0.0f;
     for (std::size_t i = 0; i < glyphs_.size(); ++i) {
         const std::size_t line = line_of_[i];
         if (settings_.max_width) {
-            placed_[i].x += (*settings_.max_width - line_widths_[line]) *
-                            share(settings_.horizontal);
+            placed_[i].x +=
+                (*settings_.max_width - line_widths_[line]) * share(settings_.horizontal);
         }
         placed_[i].baseline =
             top + static_cast<float>(line) * metrics_.line_height + metrics_.ascent;
