@@ -286,4 +286,22 @@ TEST_F(Fonts, WorldDrawsLabelsLastAndStopsAtOneThatFails) {
     EXPECT_EQ(drawn.error().message, "Vertical fonts are not supported");
 }
 
+TEST_F(Fonts, LoadingAFontWhileDrawingLeavesTheNextSpriteItsTexture) {
+    std::vector<std::uint8_t> red_pixels;
+    for (int i = 0; i < 4 * 4; ++i) red_pixels.insert(red_pixels.end(), {255, 0, 0, 255});
+    lumora::Sprite sprite;
+    sprite.texture = *assets->create_texture_rgba(lumora::TextureKey("red"), 4, 4, red_pixels);
+    sprite.centered = false;
+    auto g = graphics();
+    ASSERT_TRUE(g.begin_texture(target_));
+    g.draw_sprite(sprite, {0, 0});
+    // The first use of a font loads it in the middle of a pass, as the HUD does.
+    ASSERT_TRUE(lumora::load_font(*assets, font_path, 8));
+    g.draw_sprite(sprite, {20, 0});
+    g.render_texture();
+    auto image = g.read_pixels(target_);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(*image, 21, 1), (Color{255, 0, 0, 255}));
+}
+
 }  // namespace

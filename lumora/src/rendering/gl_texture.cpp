@@ -10,6 +10,19 @@ namespace lumora {
 
 namespace {
 
+// Textures are made and updated in the middle of passes (a font or image loaded on first
+// use); the renderer skips binding a texture it believes bound, so put its binding back.
+class KeepTextureBinding {
+public:
+    KeepTextureBinding() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound_); }
+    ~KeepTextureBinding() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound_)); }
+    KeepTextureBinding(const KeepTextureBinding&) = delete;
+    KeepTextureBinding& operator=(const KeepTextureBinding&) = delete;
+
+private:
+    GLint bound_ = 0;
+};
+
 std::vector<std::uint8_t> flip_rows(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                     std::uint32_t height) {
     const std::size_t row = std::size_t{width} * 4;
@@ -28,6 +41,7 @@ Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t 
         return fail("Unable to create a texture of " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels for " + debug_string(key));
     }
+    const KeepTextureBinding keep;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -75,6 +89,7 @@ void update_texture_region(const TextureRecord& texture, std::uint32_t x, std::u
                            std::span<const std::uint8_t> rgba_top_first) {
     const auto flipped = flip_rows(rgba_top_first, width, height);
     const std::uint32_t y_bottom = texture.height() - y_top - height;
+    const KeepTextureBinding keep;
     glBindTexture(GL_TEXTURE_2D, texture.gl_texture());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(x), static_cast<GLint>(y_bottom),
