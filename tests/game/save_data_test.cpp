@@ -151,6 +151,14 @@ TEST(SaveData, DecodeFailsOnEveryBrokenRule) {
     }
 }
 
+TEST(SaveData, EveryCutOfAFullFileFails) {
+    const Bytes whole = game::encode_save_data(full_record());
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(game::decode_save_data(cut)) << "cut at " << length << " of " << whole.size();
+    }
+}
+
 TEST(SaveData, DecodeFailuresNameWhatWentWrong) {
     const auto skin =
         game::decode_save_data(FileBytes().u64(1).u16(0).u64(2).u16(0).u16(7).bytes());
