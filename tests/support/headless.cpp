@@ -1,12 +1,13 @@
 #include "support/headless.hpp"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+
+#include "lumora/image.hpp"
 
 namespace test_support {
 
@@ -58,21 +59,9 @@ void TempWorkdir::write_asset(const std::string& relative, const std::string& te
 
 std::vector<std::uint8_t> encode_png(std::uint32_t width, std::uint32_t height,
                                      const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-        throw std::runtime_error(image.message);
-    }
-    std::vector<std::uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
-        throw std::runtime_error(image.message);
-    }
-    bytes.resize(size);
-    return bytes;
+    auto bytes = lumora::encode_png(lumora::Image{width, height, rgba});
+    if (!bytes) throw std::runtime_error(bytes.error().message);
+    return std::move(*bytes);
 }
 
 }  // namespace test_support

@@ -75,6 +75,9 @@ public:
     AssetLoader loader() { return AssetLoader(window_, assets_, renderer_, audio_); }
     Graphics graphics() { return Graphics(window_, assets_, renderer_); }
     InputSnapshot input() const;
+    // Presses or releases a key in the live input state, as a key event would: on-screen
+    // buttons that stand for keys use it.
+    void set_key_state(Key key, bool pressed);
     Result<MixerView> mixer(std::string_view name) { return audio_.mixer(name, assets_); }
     AudioEngine& audio() { return audio_; }
     AssetStore& assets() { return assets_; }

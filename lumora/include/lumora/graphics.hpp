@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lumora/error.hpp"
+#include "lumora/image.hpp"
 #include "lumora/label.hpp"
 #include "lumora/render_components.hpp"
 #include "lumora/texture.hpp"
@@ -16,13 +17,6 @@ namespace lumora {
 class AssetStore;
 class Renderer;
 class Window;
-
-// An RGBA8 image read back from a render target, top row first.
-struct Image {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 class Graphics {
 public:

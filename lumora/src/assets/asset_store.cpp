@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
-#include "assets/png_decoder.hpp"
 #include "assets/utf8.hpp"
+#include "lumora/image.hpp"
 #include "rendering/font_face.hpp"
 #include "rendering/gl_texture.hpp"
 
@@ -173,7 +173,7 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
     if (!data) return std::unexpected(data.error());
     auto image = decode_png(*data);
     if (!image) return std::unexpected(image.error());
-    return create_texture_rgba(std::move(key), image->width, image->height, image->pixels);
+    return create_texture_rgba(std::move(key), image->width, image->height, image->rgba);
 }
 
 Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,

@@ -48,6 +48,14 @@ Result<TextureKey> AssetLoader::create_render_texture(std::uint32_t width, std::
 
 InputSnapshot EngineHandle::input() const { return input_.snapshot(); }
 
+void EngineHandle::set_key_state(Key key, bool pressed) {
+    if (pressed) {
+        input_.key_down(key);
+    } else {
+        input_.key_up(key);
+    }
+}
+
 Status EngineHandle::quit() {
     Status cleared = audio_.clear_all();
     request_quit_();
@@ -135,11 +143,14 @@ void Engine::draw() {
         or_die(assets_->create_render_target(key, std::max(screen.width, 1u),
                                              std::max(screen.height, 1u)),
                "Renderer");
+        // Remember the size the target was made for. Reading it again after the present
+        // could pick up a resize that arrived meanwhile (full screen on X11 is applied
+        // asynchronously) and the target would never follow it.
+        renderer_->set_last_screen_size(screen);
     }
     EngineHandle handle = make_handle(frame_times_.fps(), static_cast<float>(draw_delta));
     game_->draw(handle);
     window_->present();
-    renderer_->set_last_screen_size(drawable_size(*window_));
 }
 
 bool Engine::run_frame() {
