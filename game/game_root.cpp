@@ -1,0 +1,168 @@
+#include "game_root.hpp"
+
+#include <cmath>
+
+#include "content_loading.hpp"
+#include "lumora/aseprite.hpp"
+#include "presentation.hpp"
+
+namespace game {
+
+namespace {
+
+lumora::Key key_of(VirtualButton button) {
+    switch (button) {
+        case VirtualButton::Up: return lumora::Key::Up;
+        case VirtualButton::Down: return lumora::Key::Down;
+        case VirtualButton::Left: return lumora::Key::Left;
+        case VirtualButton::Right: return lumora::Key::Right;
+        case VirtualButton::KeyC: return lumora::Key::C;
+        case VirtualButton::Enter: return lumora::Key::Enter;
+        case VirtualButton::KeyZ: return lumora::Key::Z;
+        case VirtualButton::KeyX: return lumora::Key::X;
+    }
+    return lumora::Key::Enter;
+}
+
+template <class T>
+T loaded_or_die(lumora::Result<T> result, std::string_view what) {
+    if (!result) lumora::fatal(what, result.error());
+    return std::move(*result);
+}
+
+void set_volume_or_die(lumora::EngineHandle& handle, std::string_view mixer, double volume) {
+    if (auto set = mixer_or_die(handle, mixer).set_volume(static_cast<float>(volume)); !set) {
+        lumora::fatal("Unable to set the volume of " + std::string(mixer), set.error());
+    }
+}
+
+}  // namespace
+
+GameRoot::GameRoot(lumora::Clock seed_clock) : seed_clock_(std::move(seed_clock)) {}
+
+void GameRoot::initialize(lumora::EngineHandle& handle) {
+    lumora::AssetLoader loader = handle.loader();
+    resources_ = loaded_or_die(load_resource_manifest(loader), "Unable to load resources.json");
+    data_ = loaded_or_die(load_game_data(loader), "Unable to load data.json");
+    save_data_ = load_save_data(loader);
+
+    lumora::Graphics graphics = handle.graphics();
+    if (save_data_.fullscreen) {
+        graphics.set_fullscreen(true);
+    } else {
+        const std::uint64_t scale = effective_window_scale(save_data_);
+        graphics.set_window_size(static_cast<std::uint32_t>(game_width * scale),
+                                 static_cast<std::uint32_t>(game_height * scale));
+    }
+    set_volume_or_die(handle, music_mixer, save_data_.bgm_volume);
+    set_volume_or_die(handle, effects_mixer, save_data_.sfx_volume);
+    render_target_ = loaded_or_die(loader.create_render_texture(game_width, game_height),
+                                   "Unable to create the game's render target");
+    random_.reseed(static_cast<std::uint64_t>(std::max(0.0, std::floor(seed_clock_()))));
+}
+
+void GameRoot::start_boot_logo(lumora::EngineHandle& handle) {
+    boot_up_.resources = resources_;
+    clear_mixer_or_die(handle, effects_mixer);
+    boot_up_.world.spawn_with(lumora::Position{0, 0},
+                              load_aseprite_or_die(handle, boot_up_.resources, "bootup_screen"));
+}
+
+void GameRoot::press_virtual_buttons(lumora::EngineHandle& handle) {
+    lumora::update_ui_buttons(handle, button_world_);
+    button_world_.each<lumora::UIButton, VirtualButton>(
+        [&](lumora::Entity, const lumora::UIButton& button, const VirtualButton& stands_for) {
+            handle.set_key_state(key_of(stands_for), button.is_pressed);
+        });
+}
+
+lumora::Status GameRoot::update(lumora::EngineHandle& handle) {
+    if (first_update_) {
+        start_boot_logo(handle);
+        first_update_ = false;
+    }
+    press_virtual_buttons(handle);
+    const ScreenChange change = update_current_screen(handle);
+    if (!is_stay(change)) apply(handle, change);
+    return {};
+}
+
+ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
+    switch (state_) {
+        case ScreenState::BootUp: return update_boot_up(handle, boot_up_);
+        case ScreenState::MainMenu:
+            return update_main_menu(handle, main_menu_, {save_data_, resources_});
+        case ScreenState::StoryCard:
+        case ScreenState::WaveDefense:
+        case ScreenState::SurvivalSelect:
+        case ScreenState::GameOver:
+        case ScreenState::Leaderboard:
+            // These screens are not in the game yet: the player lands back on the menu.
+            return screen_change::MainMenu{.restart_music = true};
+    }
+    return screen_change::Stay{};
+}
+
+void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
+    std::visit(
+        [&](const auto& next) {
+            using Change = std::decay_t<decltype(next)>;
+            if constexpr (std::is_same_v<Change, screen_change::MainMenu>) {
+                state_ = ScreenState::MainMenu;
+                enter_main_menu_screen(handle, next.restart_music);
+            } else if constexpr (std::is_same_v<Change, screen_change::StoryCard>) {
+                state_ = ScreenState::StoryCard;
+            } else if constexpr (std::is_same_v<Change, screen_change::WaveDefense>) {
+                state_ = ScreenState::WaveDefense;
+            } else if constexpr (std::is_same_v<Change, screen_change::GameOver>) {
+                state_ = ScreenState::GameOver;
+                write_save(handle);
+            } else if constexpr (std::is_same_v<Change, screen_change::SurvivalSelect>) {
+                state_ = ScreenState::SurvivalSelect;
+            } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardEntry> ||
+                                 std::is_same_v<Change, screen_change::LeaderboardView>) {
+                state_ = ScreenState::Leaderboard;
+            }
+        },
+        change);
+}
+
+void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
+    enter_main_menu(handle, main_menu_, resources_, restart_music);
+    write_save(handle);
+}
+
+void GameRoot::write_save(lumora::EngineHandle& handle) {
+    lumora::AssetLoader loader = handle.loader();
+    (void)write_save_data(loader, save_data_);  // a failed write waits for the next moment
+}
+
+void GameRoot::draw(lumora::EngineHandle& handle) {
+    lumora::Graphics graphics = handle.graphics();
+    if (auto begun = graphics.begin_texture(render_target_); !begun) {
+        lumora::fatal("Unable to draw the game", begun.error());
+    }
+    switch (state_) {
+        case ScreenState::BootUp:
+            if (auto drawn = graphics.draw_world(boot_up_.world); !drawn) {
+                lumora::fatal("Unable to draw the boot logo", drawn.error());
+            }
+            break;
+        case ScreenState::MainMenu:
+            draw_main_menu(handle, main_menu_, save_data_, resources_);
+            break;
+        default:
+            break;
+    }
+    graphics.render_texture();
+
+    if (auto begun = graphics.begin(); !begun) lumora::fatal("Unable to draw the game", begun.error());
+    const lumora::Vec2 window = graphics.screen_size();
+    const float scale = presentation_scale(window.x, window.y);
+    lumora::Sprite picture{.texture = render_target_};
+    picture.scale = {scale, scale};
+    graphics.draw_sprite(picture, {window.x / 2.0f, window.y / 2.0f});
+    if (auto shown = graphics.render(); !shown) lumora::fatal("Unable to show the game", shown.error());
+}
+
+}  // namespace game

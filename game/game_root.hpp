@@ -1,0 +1,61 @@
+#pragma once
+// The game's top object: it owns what every screen shares (manifest, tuning data, save
+// record, the 256 x 240 target, the one random generator), one state per screen, and runs
+// the screen state machine. Screens not yet in the game send the player back to the menu.
+
+#include <optional>
+
+#include "lumora/engine.hpp"
+#include "lumora/world.hpp"
+#include "random.hpp"
+#include "resources/game_data.hpp"
+#include "resources/resource_manifest.hpp"
+#include "save/save_data.hpp"
+#include "screen_change.hpp"
+#include "states/boot_up.hpp"
+#include "states/main_menu.hpp"
+
+namespace game {
+
+// An on-screen button that stands for a keyboard key.
+enum class VirtualButton : std::uint8_t { Up, Down, Left, Right, KeyC, Enter, KeyZ, KeyX };
+
+class GameRoot final : public lumora::Game {
+public:
+    // Seeds the generator with the wall clock in whole seconds; tests pass a fixed clock.
+    explicit GameRoot(lumora::Clock seed_clock = lumora::wall_clock_seconds);
+
+    void initialize(lumora::EngineHandle& handle) override;
+    lumora::Status update(lumora::EngineHandle& handle) override;
+    void draw(lumora::EngineHandle& handle) override;
+
+    ScreenState state() const { return state_; }
+    const SaveData& save_data() const { return save_data_; }
+    const ResourceManifest& resources() const { return resources_; }
+    const MainMenuState& main_menu() const { return main_menu_; }
+    const lumora::TextureKey& render_target() const { return render_target_; }
+    Random& random() { return random_; }
+    lumora::World& button_world() { return button_world_; }
+
+private:
+    void start_boot_logo(lumora::EngineHandle& handle);
+    void press_virtual_buttons(lumora::EngineHandle& handle);
+    ScreenChange update_current_screen(lumora::EngineHandle& handle);
+    void apply(lumora::EngineHandle& handle, const ScreenChange& change);
+    void enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music);
+    void write_save(lumora::EngineHandle& handle);
+
+    ResourceManifest resources_;
+    GameData data_;
+    BootUpState boot_up_;
+    MainMenuState main_menu_;
+    lumora::TextureKey render_target_;
+    SaveData save_data_;
+    lumora::World button_world_;
+    ScreenState state_ = ScreenState::BootUp;
+    bool first_update_ = true;
+    Random random_;
+    lumora::Clock seed_clock_;
+};
+
+}  // namespace game

@@ -1,0 +1,272 @@
+#include "widgets/options_widget.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "content_loading.hpp"
+#include "input_checks.hpp"
+#include "lumora/aseprite.hpp"
+#include "lumora/label.hpp"
+#include "presentation.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view panel_image = "ui/widgets/char_details_widget_bg.png";
+constexpr std::string_view panel_sheet = "ui/widgets/char_details_widget_bg.json";
+constexpr std::uint32_t font_size = 7;
+
+// Where a row's parts stand, as offsets from the row's anchor (80, 60 + 24 x row).
+struct RowLayout {
+    lumora::Vec2 value_at;
+    lumora::Vec2 arrows_at;
+    float arrow_spread;
+};
+
+constexpr std::array<RowLayout, 7> row_layouts{{
+    {{50, -2}, {83, -2}, 96},   // hit stop
+    {{50, -2}, {83, -2}, 96},   // screen shake
+    {{60, 0}, {60, -2}, 60},    // language
+    {{60, 0}, {60, -2}, 30},    // window scale
+    {{60, 0}, {60, -2}, 50},    // full screen
+    {{20, -2}, {65, -2}, 110},  // effects volume
+    {{20, -2}, {65, -2}, 110},  // music volume
+}};
+
+lumora::Position row_anchor(std::uint8_t row) {
+    return {80.0f, 60.0f + 24.0f * static_cast<float>(row)};
+}
+
+lumora::Position plus(lumora::Position p, lumora::Vec2 v) { return {p.x + v.x, p.y + v.y}; }
+
+// A press counts when either player makes it.
+struct PanelInput {
+    PlayerInput one;
+    PlayerInput two;
+    bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
+};
+
+bool step_volume(double& volume, int direction) {
+    volume += 0.1 * direction;
+    if (direction > 0 && volume >= 1.0) volume = 1.0;
+    if (direction < 0 && volume <= 0.0) volume = 0.0;
+    return true;  // a volume press counts even when the clamp holds the value
+}
+
+bool step_level(std::uint8_t& level, int direction) {
+    if (direction > 0 && level >= 4) return false;
+    if (direction < 0 && level == 0) return false;
+    level = static_cast<std::uint8_t>(level + direction);
+    return true;
+}
+
+void set_mixer_volume(lumora::EngineHandle& handle, std::string_view mixer, double volume) {
+    if (auto set = mixer_or_die(handle, mixer).set_volume(static_cast<float>(volume)); !set) {
+        lumora::fatal("Unable to set the volume of " + std::string(mixer), set.error());
+    }
+}
+
+void apply_window_size(lumora::EngineHandle& handle, std::uint64_t scale) {
+    handle.graphics().set_window_size(static_cast<std::uint32_t>(game_width * scale),
+                                      static_cast<std::uint32_t>(game_height * scale));
+}
+
+lumora::Label panel_text(std::string text, const lumora::FontKey& font) {
+    return lumora::Label(std::move(text), font, font_size);
+}
+
+lumora::Label aligned_text(std::string text, const lumora::FontKey& font,
+                           lumora::HorizontalAlign alignment) {
+    lumora::Label label = panel_text(std::move(text), font);
+    label.max_width = 100.0f;
+    label.horizontal_alignment = alignment;
+    return label;
+}
+
+void draw_label_or_die(lumora::Graphics& graphics, const lumora::Label& label,
+                       lumora::Position at) {
+    if (auto drawn = graphics.draw_label(label, at); !drawn) {
+        lumora::fatal("Unable to draw the options panel", drawn.error());
+    }
+}
+
+void draw_bars(lumora::Graphics& graphics, lumora::Position first, std::uint32_t count,
+               std::uint32_t width, float spacing) {
+    lumora::ColorRect bar;
+    bar.width = width;
+    bar.height = 14;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        graphics.draw_color_rect(bar, {first.x + spacing * static_cast<float>(i), first.y});
+    }
+}
+
+const std::string& first_text(const std::vector<std::string>& texts, std::string_view key) {
+    if (texts.empty()) {
+        lumora::fatal("Options panel", {"The label " + std::string(key) + " has no text"});
+    }
+    return texts.front();
+}
+
+}  // namespace
+
+std::uint32_t volume_bars(double volume) {
+    const double tenths = std::round(volume / 0.1 * 10.0) / 10.0;
+    return tenths <= 0.0 ? 0u : static_cast<std::uint32_t>(tenths);
+}
+
+OptionsWidget::OptionsWidget(lumora::EngineHandle& handle, bool gamepad_prompts)
+    : gamepad_prompts_(gamepad_prompts) {
+    lumora::Aseprite background = load_aseprite_files_or_die(handle, panel_image, panel_sheet);
+    open_duration_ = background.animation_duration("open");
+    close_duration_ = background.animation_duration("close");
+    background.play("open");
+    panel_world_.spawn_with(lumora::Position{0, 0}, std::move(background));
+}
+
+bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
+                           ResourceManifest& manifest) {
+    const float delta = handle.delta();
+    switch (phase_) {
+        case OptionsPanelPhase::Opening:
+            phase_timer_ += delta;
+            if (phase_timer_ >= open_duration_) {
+                phase_ = OptionsPanelPhase::Open;
+                phase_timer_ = 0.0f;
+            }
+            break;
+        case OptionsPanelPhase::Closing:
+            phase_timer_ += delta;
+            if (phase_timer_ >= close_duration_) return true;
+            break;
+        case OptionsPanelPhase::Open: {
+            const lumora::InputSnapshot snapshot = handle.input();
+            const PanelInput input{PlayerInput(snapshot, 0), PlayerInput(snapshot, 1)};
+            if (input.pressed(Check::Back)) {
+                panel_world_.each<lumora::Aseprite>(
+                    [](lumora::Entity, lumora::Aseprite& sheet) { sheet.play("close"); });
+                phase_ = OptionsPanelPhase::Closing;
+                return false;
+            }
+            if (input.pressed(Check::Start)) break;
+            // The full-screen toggle is the one change that is silent and leaves the mixers.
+            const bool toggles_fullscreen =
+                row_cursor_ == static_cast<std::uint8_t>(OptionsRow::Fullscreen) &&
+                (input.pressed(Check::Right) || input.pressed(Check::Left));
+            bool changed = false;
+            if (input.pressed(Check::Right)) {
+                changed = change_selected_row(handle, Step::Right, options, manifest);
+            } else if (input.pressed(Check::Left)) {
+                changed = change_selected_row(handle, Step::Left, options, manifest);
+            } else if (input.pressed(Check::Down) && row_cursor_ > 0) {
+                --row_cursor_;
+                changed = true;
+            } else if (input.pressed(Check::Up) && row_cursor_ < top_row) {
+                ++row_cursor_;
+                changed = true;
+            }
+            if (changed && !toggles_fullscreen) {
+                set_mixer_volume(handle, effects_mixer, options.sfx_volume);
+                set_mixer_volume(handle, music_mixer, options.bgm_volume);
+                play_optional_sound_key(handle, manifest, "menu_accept");
+            }
+            break;
+        }
+    }
+    lumora::update_all_aseprites(panel_world_, delta);
+    return false;
+}
+
+bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
+                                        SaveData& options, ResourceManifest& manifest) const {
+    const int direction = static_cast<int>(step);
+    switch (static_cast<OptionsRow>(row_cursor_)) {
+        case OptionsRow::BgmVolume: return step_volume(options.bgm_volume, direction);
+        case OptionsRow::SfxVolume: return step_volume(options.sfx_volume, direction);
+        case OptionsRow::Fullscreen:
+            options.fullscreen = !options.fullscreen;
+            handle.graphics().set_fullscreen(options.fullscreen);
+            if (!options.fullscreen) apply_window_size(handle, effective_window_scale(options));
+            return true;
+        case OptionsRow::WindowScale: {
+            const std::uint64_t scale = effective_window_scale(options);
+            if ((direction > 0 && scale >= 5) || (direction < 0 && scale <= 1)) return false;
+            options.window_scale = scale + static_cast<std::uint64_t>(direction > 0 ? 1 : -1);
+            apply_window_size(handle, options.window_scale);
+            return true;
+        }
+        case OptionsRow::Language: {
+            const std::uint64_t count = manifest.languages().size();
+            if (count == 0) return false;
+            manifest.language_cursor = direction > 0 ? (manifest.language_cursor + 1) % count
+                                                     : (manifest.language_cursor + count - 1) % count;
+            return true;
+        }
+        case OptionsRow::ScreenShake: return step_level(options.screen_shake_level, direction);
+        case OptionsRow::HitStop: return step_level(options.hit_stop_level, direction);
+    }
+    return false;
+}
+
+void OptionsWidget::draw(lumora::EngineHandle& handle, const SaveData& options,
+                         const ResourceManifest& manifest) const {
+    lumora::Graphics graphics = handle.graphics();
+    if (auto drawn = graphics.draw_world(panel_world_); !drawn) {
+        lumora::fatal("Unable to draw the options panel", drawn.error());
+    }
+    if (phase_ != OptionsPanelPhase::Open) return;
+
+    const lumora::FontKey font = load_font_or_die(handle, manifest, "pinch", font_size);
+    std::vector<std::string> names = manifest.label("options");
+    std::reverse(names.begin(), names.end());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto row = static_cast<std::uint8_t>(std::min<std::size_t>(i, 255));
+        const lumora::Position anchor = row_anchor(row);
+        draw_label_or_die(graphics, aligned_text(names[i], font, lumora::HorizontalAlign::Left),
+                          anchor);
+        if (row > top_row) continue;  // rows beyond the known seven show their name only
+        draw_row_value(handle, row, options, manifest);
+        if (row == row_cursor_) {
+            const RowLayout& layout = row_layouts[row];
+            const lumora::Position point = plus(anchor, layout.arrows_at);
+            const float half = layout.arrow_spread / 2.0f;
+            graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/arrow_left.png")},
+                                 {point.x - half, point.y});
+            graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/arrow_right.png")},
+                                 {point.x + half, point.y});
+        }
+    }
+
+    const std::string back = first_text(manifest.label("save_and_return"), "save_and_return");
+    draw_label_or_die(graphics, aligned_text(back, font, lumora::HorizontalAlign::Center),
+                      {120, 40});
+    const lumora::TextureKey prompt =
+        load_sprite_or_die(handle, manifest, gamepad_prompts_ ? "button_b" : "key_x");
+    graphics.draw_sprite(lumora::Sprite{.texture = prompt}, {170, 37});
+}
+
+void OptionsWidget::draw_row_value(lumora::EngineHandle& handle, std::uint8_t row,
+                                   const SaveData& options,
+                                   const ResourceManifest& manifest) const {
+    lumora::Graphics graphics = handle.graphics();
+    const lumora::Position at = plus(row_anchor(row), row_layouts[row].value_at);
+    auto draw_text = [&](std::string text) {
+        const lumora::FontKey font = load_font_or_die(handle, manifest, "pinch", font_size);
+        draw_label_or_die(graphics, panel_text(std::move(text), font), at);
+    };
+    switch (static_cast<OptionsRow>(row)) {
+        case OptionsRow::BgmVolume: return draw_bars(graphics, at, volume_bars(options.bgm_volume), 9, 10);
+        case OptionsRow::SfxVolume: return draw_bars(graphics, at, volume_bars(options.sfx_volume), 9, 10);
+        case OptionsRow::Fullscreen:
+            return draw_text(first_text(manifest.label(options.fullscreen ? "on" : "off"),
+                                        options.fullscreen ? "on" : "off"));
+        case OptionsRow::WindowScale: return draw_text(std::to_string(options.window_scale) + "x");
+        case OptionsRow::Language: return draw_text(manifest.current_language());
+        case OptionsRow::ScreenShake: return draw_bars(graphics, at, options.screen_shake_level, 20, 22);
+        case OptionsRow::HitStop: return draw_bars(graphics, at, options.hit_stop_level, 20, 22);
+    }
+}
+
+}  // namespace game
