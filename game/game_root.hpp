@@ -32,6 +32,7 @@ public:
     ScreenState state() const { return state_; }
     const SaveData& save_data() const { return save_data_; }
     const ResourceManifest& resources() const { return resources_; }
+    const BootUpState& boot_up() const { return boot_up_; }
     const MainMenuState& main_menu() const { return main_menu_; }
     const lumora::TextureKey& render_target() const { return render_target_; }
     Random& random() { return random_; }

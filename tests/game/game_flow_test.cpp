@@ -1,0 +1,203 @@
+// The game as a player meets it: boot logo, main menu, options panel, exit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/window.hpp"
+#include "lumora/aseprite.hpp"
+#include "save/save_data.hpp"
+#include "support/scenario.hpp"
+#include "widgets/options_widget.hpp"
+
+namespace {
+
+using game::ScreenState;
+using lumora::Key;
+using test_support::Scenario;
+
+std::size_t playing(Scenario& s, std::string_view mixer) {
+    return s.engine().audio().mixer(mixer, s.engine().assets())->instances().size();
+}
+
+// The newest instance id a mixer holds; a sound played later gets a larger one.
+lumora::InstanceId newest_instance(Scenario& s, std::string_view mixer) {
+    lumora::InstanceId newest = 0;
+    for (auto id : s.engine().audio().mixer(mixer, s.engine().assets())->instances()) {
+        newest = std::max(newest, id + 1);
+    }
+    return newest;
+}
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string logo_animation(Scenario& s) {
+    std::string animation;
+    s.root().boot_up().world.each<lumora::Aseprite>(
+        [&](lumora::Entity, const lumora::Aseprite& logo) { animation = logo.current_animation; });
+    return animation;
+}
+
+// From the main menu: move the cursor to an entry and choose it.
+void choose_menu_entry(Scenario& s, int index) {
+    for (int i = 0; i < index; ++i) s.tap(Key::Down);
+    s.tap(Key::Z);
+}
+
+void open_options(Scenario& s) {
+    choose_menu_entry(s, 2);
+    ASSERT_TRUE(s.root().main_menu().options_panel.has_value());
+    s.run_for(0.5);  // the panel unfolds
+    ASSERT_EQ(s.root().main_menu().options_panel->phase(), game::OptionsPanelPhase::Open);
+}
+
+void reach_main_menu(Scenario& s) {
+    s.run_for(2.05);
+    ASSERT_EQ(s.root().state(), ScreenState::MainMenu);
+}
+
+TEST(GameFlow, BootLogoFlashesAtOneSecondAndTheMenuComesAtTwoWithItsMusic) {
+    Scenario s;
+    s.step();
+    EXPECT_EQ(s.root().state(), ScreenState::BootUp);
+    EXPECT_FALSE(s.root().boot_up().shine_played);
+    s.run_for(0.5);
+    s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "boot_logo.png");
+    s.run_for(0.5);
+    EXPECT_TRUE(s.root().boot_up().shine_played);
+    EXPECT_EQ(logo_animation(s), "flash");
+    EXPECT_EQ(playing(s, "BGM"), 0u);
+
+    s.run_for(1.0);
+    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
+    EXPECT_EQ(playing(s, "BGM"), 1u);
+    s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "main_menu.png");
+    // The menu was entered, so the save file was written.
+    EXPECT_TRUE(std::filesystem::exists(s.save_path()));
+}
+
+TEST(GameFlow, CursorStopsAtTheEndsSilently) {
+    Scenario s;
+    reach_main_menu(s);
+    const auto before = newest_instance(s, "SFX");
+    s.tap(Key::Up);
+    EXPECT_EQ(s.root().main_menu().cursor_index, 0u);
+    EXPECT_EQ(newest_instance(s, "SFX"), before);
+    for (int i = 0; i < 5; ++i) s.tap(Key::Down);
+    EXPECT_EQ(s.root().main_menu().cursor_index, 3u);
+}
+
+TEST(GameFlow, VolumeChangedInOptionsIsOnDiskOnceThePanelCloses) {
+    Scenario s;
+    reach_main_menu(s);
+    open_options(s);
+    s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "options.png");
+    s.tap(Key::Right);  // music volume, the top row
+    EXPECT_DOUBLE_EQ(s.root().save_data().bgm_volume, 0.5);
+    s.tap(Key::X);
+    s.run_for(0.5);
+    EXPECT_FALSE(s.root().main_menu().options_panel.has_value());
+
+    auto saved = game::decode_save_data(read_bytes(s.save_path()));
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_DOUBLE_EQ(saved->bgm_volume, 0.5);
+    EXPECT_FLOAT_EQ(s.engine().audio().mixer("BGM", s.engine().assets())->volume(), 0.5f);
+}
+
+TEST(GameFlow, VolumeClimbsInTenthsToExactlyOne) {
+    Scenario s;
+    reach_main_menu(s);
+    open_options(s);
+    for (int i = 0; i < 6; ++i) s.tap(Key::Right);
+    EXPECT_EQ(s.root().save_data().bgm_volume, 0.9999999999999999);
+    EXPECT_EQ(game::volume_bars(s.root().save_data().bgm_volume), 10u);
+    s.tap(Key::Right);
+    EXPECT_EQ(s.root().save_data().bgm_volume, 1.0);
+}
+
+TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {
+    game::SaveData windowed;
+    windowed.fullscreen = false;
+    windowed.window_scale = 1;
+    Scenario s(game::encode_save_data(windowed));
+    reach_main_menu(s);
+    EXPECT_EQ(s.engine().window().drawable_width(), 256.0f);
+    open_options(s);
+    for (int i = 0; i < 3; ++i) s.tap(Key::Down);  // to the window scale row
+    ASSERT_EQ(s.root().main_menu().options_panel->row_cursor(), 3);
+    const auto before = newest_instance(s, "SFX");
+    s.tap(Key::Left);
+    EXPECT_EQ(s.root().save_data().window_scale, 1u);
+    EXPECT_EQ(newest_instance(s, "SFX"), before);
+    s.tap(Key::Right);
+    EXPECT_EQ(s.root().save_data().window_scale, 2u);
+    s.step();
+    EXPECT_EQ(s.engine().window().drawable_width(), 512.0f);
+}
+
+TEST(GameFlow, LeavingFullScreenRestoresTheScaledWindow) {
+    game::SaveData windowed;
+    windowed.fullscreen = false;
+    windowed.window_scale = 2;
+    Scenario s(game::encode_save_data(windowed));
+    reach_main_menu(s);
+    open_options(s);
+    for (int i = 0; i < 2; ++i) s.tap(Key::Down);  // to the full screen row
+    s.tap(Key::Right);
+    EXPECT_TRUE(s.root().save_data().fullscreen);
+    s.tap(Key::Right);
+    EXPECT_FALSE(s.root().save_data().fullscreen);
+    s.step();
+    EXPECT_EQ(s.engine().window().drawable_width(), 512.0f);
+    EXPECT_EQ(s.engine().window().drawable_height(), 480.0f);
+}
+
+TEST(GameFlow, LanguageRowSwitchesTheMenuLanguageLive) {
+    Scenario s;
+    reach_main_menu(s);
+    const std::string first = s.root().resources().current_language();
+    open_options(s);
+    for (int i = 0; i < 4; ++i) s.tap(Key::Down);  // to the language row
+    s.tap(Key::Right);
+    EXPECT_NE(s.root().resources().current_language(), first);
+    s.tap(Key::X);
+    s.run_for(0.5);
+    EXPECT_EQ(s.root().main_menu().resources.current_language(),
+              s.root().resources().current_language());
+}
+
+TEST(GameFlow, ExitEndsTheProgramWithStatusZero) {
+    Scenario s;
+    reach_main_menu(s);
+    for (int i = 0; i < 3; ++i) s.tap(Key::Down);
+    s.press(Key::Z);
+    EXPECT_FALSE(s.step());
+    EXPECT_EQ(s.engine().run(), 0);
+}
+
+TEST(GameFlow, SaveFileCutInHalfGivesTheDefaultsSilently) {
+    game::SaveData custom;
+    custom.bgm_volume = 0.9;
+    custom.fullscreen = false;
+    std::vector<std::uint8_t> bytes = game::encode_save_data(custom);
+    bytes.resize(bytes.size() / 2);
+    Scenario s(bytes);
+    s.step();
+    EXPECT_EQ(s.root().save_data(), game::SaveData{});
+}
+
+TEST(GameFlow, UnbuiltScreensLeadBackToTheMenu) {
+    Scenario s;
+    reach_main_menu(s);
+    choose_menu_entry(s, 0);  // survival
+    s.step(2);
+    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
+    EXPECT_EQ(playing(s, "BGM"), 1u);
+}
+
+}  // namespace

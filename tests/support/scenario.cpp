@@ -1,0 +1,106 @@
+#include "support/scenario.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "input/key_map.hpp"
+#include "save/save_data.hpp"
+
+namespace test_support {
+
+namespace {
+
+lumora::EngineSettings game_settings() {
+    lumora::EngineSettings settings;
+    settings.title = "Sowmire Reda Vezorad";
+    settings.render_settings.resolution_width = 256;
+    settings.render_settings.resolution_height = 240;
+    settings.render_settings.background_color = {0, 0, 0, 255};
+    settings.render_settings.resizable_window = false;
+    return settings;
+}
+
+void push_key(lumora::Key key, bool down) {
+    for (const lumora::KeyBinding& binding : lumora::key_bindings()) {
+        if (binding.key != key) continue;
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = binding.scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(binding.scancode);
+        SDL_PushEvent(&event);
+        return;
+    }
+    ADD_FAILURE() << "no scancode for key " << static_cast<int>(key);
+}
+
+}  // namespace
+
+Scenario::Scenario(const std::vector<std::uint8_t>& save_file) {
+    std::filesystem::remove(workdir_.assets());
+    std::filesystem::create_directory_symlink(SRV_ASSETS_DIR, workdir_.assets());
+    if (!save_file.empty()) {
+        const auto folder = workdir_.data_home() / "Sowmire Reda Vezorad";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / game::save_file_name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(save_file.data()),
+                   static_cast<std::streamsize>(save_file.size()));
+    }
+    auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; });
+    root_ = root.get();
+    auto engine = lumora::Engine::start(std::move(root), game_settings(), {.clock = clock_.clock()});
+    if (!engine) throw std::runtime_error(engine.error().message);
+    engine_ = std::move(*engine);
+}
+
+Scenario::~Scenario() {
+    // The engine (and its window) goes before the working folder it reads from.
+    engine_.reset();
+}
+
+bool Scenario::step(int frames, double seconds_per_frame) {
+    for (int i = 0; i < frames; ++i) {
+        clock_.advance(seconds_per_frame);
+        if (!engine_->run_frame()) return false;
+    }
+    return true;
+}
+
+bool Scenario::run_for(double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / frame));
+    return step(frames);
+}
+
+void Scenario::tap(lumora::Key key) {
+    press(key);
+    step();
+    release(key);
+    step();
+}
+
+void Scenario::press(lumora::Key key) { push_key(key, true); }
+void Scenario::release(lumora::Key key) { push_key(key, false); }
+
+std::filesystem::path Scenario::save_path() const {
+    return workdir_.data_home() / "Sowmire Reda Vezorad" / game::save_file_name;
+}
+
+lumora::Image Scenario::picture() {
+    lumora::Graphics graphics(engine_->window(), engine_->assets(), engine_->renderer());
+    auto image = graphics.read_pixels(root_->render_target());
+    if (!image) throw std::runtime_error(image.error().message);
+    return std::move(*image);
+}
+
+void Scenario::write_picture(const std::filesystem::path& png) {
+    auto bytes = lumora::encode_png(picture());
+    if (!bytes) throw std::runtime_error(bytes.error().message);
+    std::filesystem::create_directories(png.parent_path());
+    std::ofstream(png, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()),
+               static_cast<std::streamsize>(bytes->size()));
+}
+
+}  // namespace test_support

@@ -1,0 +1,52 @@
+#pragma once
+// The game, headless: the real engine and GameRoot on SDL's offscreen driver, the compiled
+// assets, a clock the test steps, synthetic key presses as real SDL events, and the
+// 256 x 240 picture read back from the game's render target.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game_root.hpp"
+#include "lumora/engine.hpp"
+#include "lumora/image.hpp"
+#include "support/headless.hpp"
+
+namespace test_support {
+
+class Scenario {
+public:
+    static constexpr double frame = 1.0 / 60.0;
+
+    // Starts the game with the compiled assets and an empty user folder (or a save file's
+    // bytes placed there first). The generator is seeded with a fixed time.
+    explicit Scenario(const std::vector<std::uint8_t>& save_file = {});
+    ~Scenario();
+
+    // Runs frames of the given length; false once the program has asked to end.
+    bool step(int frames = 1, double seconds_per_frame = frame);
+    // Runs frames until at least `seconds` of game time have passed.
+    bool run_for(double seconds);
+
+    // A key goes down before the next frame and up before the one after.
+    void tap(lumora::Key key);
+    void press(lumora::Key key);
+    void release(lumora::Key key);
+
+    game::GameRoot& root() { return *root_; }
+    lumora::Engine& engine() { return *engine_; }
+    const TempWorkdir& workdir() const { return workdir_; }
+    std::filesystem::path save_path() const;
+
+    // The game's 256 x 240 picture as drawn in the last frame.
+    lumora::Image picture();
+    void write_picture(const std::filesystem::path& png);
+
+private:
+    TempWorkdir workdir_;
+    SteppedClock clock_;
+    std::unique_ptr<lumora::Engine> engine_;
+    game::GameRoot* root_ = nullptr;
+};
+
+}  // namespace test_support
