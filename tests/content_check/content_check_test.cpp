@@ -16,6 +16,7 @@
 
 #include "content_check/content_session.hpp"
 #include "content_check/required_content.hpp"
+#include "contentc/content_build.hpp"
 #include "lumora/sound.hpp"
 #include "resources/resource_manifest.hpp"
 #include "support/headless.hpp"
@@ -144,8 +145,12 @@ auto only_problem(const std::string& file, const std::string& message) {
 }
 
 TEST(ContentCheck, ShippedContentPassesAndEveryAssetLoads) {
+    test_support::TempWorkdir workdir;
+    const contentc::BuildReport built = contentc::build_content(
+        {.content_dir = SHIPPED_CONTENT, .assets_dir = workdir.assets(), .compiler_id = "test"});
+    ASSERT_TRUE(built.succeeded()) << testing::PrintToString(built.errors);
     const RequiredContent required = parse_list(read_text(SHIPPED_REQUIRED_CONTENT));
-    auto session = ContentSession::open(SHIPPED_ASSETS);
+    auto session = ContentSession::open(workdir.assets());
     ASSERT_TRUE(session) << session.error().message;
     lumora::AssetStore& store = (*session)->store();
 
@@ -153,8 +158,7 @@ TEST(ContentCheck, ShippedContentPassesAndEveryAssetLoads) {
     EXPECT_TRUE(report.passed()) << testing::PrintToString(lines(report));
 
     // Everything the manifest names is now in the store, loaded by the engine's loaders.
-    auto manifest =
-        game::parse_resource_manifest(read_text(fs::path(SHIPPED_ASSETS) / "resources.json"));
+    auto manifest = game::parse_resource_manifest(read_text(workdir.assets() / "resources.json"));
     ASSERT_TRUE(manifest) << manifest.error().message;
     for (const auto& [key, path] : manifest->audio) {
         const auto format =
