@@ -249,7 +249,7 @@ TEST(ContentCheck, EachFaultGivesOneLineNamingIt) {
          "does not load (named by sheet \"logo\")"},
         {"tag past the last frame",
          [](SmallAssets& a) { a.sheet["meta"]["frameTags"][0]["to"] = 5; }, "assets/logo.json",
-         "tag \"idle\" runs over frames 0 to 5 of a sheet of 2"},
+         "tag \"idle\" runs over frames 0 to 5 of a sheet of 2 frames"},
         {"frame outside the image", [](SmallAssets& a) { a.sheet["frames"][1]["frame"]["x"] = 6; },
          "assets/logo.json", "frame 1 at (6, 0) of 4 x 4 reaches outside the 9 x 4 image"},
         {"image of another size than the sheet says",

@@ -308,7 +308,7 @@ void ContentChecker::check_sheet_layout(const lumora::Aseprite& aseprite,
         if (tag.from > tag.to || tag.to >= sheet.frames.size()) {
             problem(file, "tag " + lumora::quoted(tag.name) + " runs over frames " +
                               std::to_string(tag.from) + " to " + std::to_string(tag.to) +
-                              " of a sheet of " + std::to_string(sheet.frames.size()));
+                              " of a sheet of " + std::to_string(sheet.frames.size()) + " frames");
         }
     }
 }
