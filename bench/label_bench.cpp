@@ -4,36 +4,18 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 
-#include "core/window.hpp"
-#include "lumora/graphics.hpp"
+#include "game_target.hpp"
 #include "lumora/label.hpp"
-#include "rendering/renderer.hpp"
-#include "support/headless.hpp"
 #include "support/pixel_truetype.hpp"
 
 namespace {
 
-struct LabelScene {
-    test_support::TempWorkdir workdir;
-    std::unique_ptr<lumora::Window> window;
-    std::optional<lumora::AssetStore> assets;
-    std::unique_ptr<lumora::Renderer> renderer;
-    lumora::TextureKey target;
+struct LabelScene : bench::GameTarget {
     lumora::Label label;
 
     LabelScene() {
-        test_support::use_headless_drivers();
-        lumora::EngineSettings settings;
-        settings.render_settings.resolution_width = 256;
-        settings.render_settings.resolution_height = 240;
-        window = std::move(*lumora::Window::open(settings));
-        assets.emplace(std::move(*lumora::AssetStore::create("Lumora Bench")));
-        renderer =
-            std::move(*lumora::Renderer::create(settings.render_settings, *assets, {256, 240}));
-        target = *assets->create_render_target(lumora::TextureKey("game"), 256, 240);
         workdir.write_asset("fonts/pixel.ttf",
                             test_support::build_pixel_font(test_support::test_pixel_font()));
         const auto font = *lumora::load_font(*assets, "fonts/pixel.ttf", 8);
@@ -45,7 +27,7 @@ struct LabelScene {
 
 void BM_DrawFortyCharacterLabel(benchmark::State& state) {
     LabelScene scene;
-    lumora::Graphics graphics(*scene.window, *scene.assets, *scene.renderer);
+    lumora::Graphics graphics = scene.graphics();
     // The first draw rasterises the glyphs; the frames measured find them in the atlas.
     (void)graphics.begin_texture(scene.target);
     (void)graphics.draw_label(scene.label, {128, 200});

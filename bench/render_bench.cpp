@@ -3,32 +3,14 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
-#include "core/window.hpp"
-#include "lumora/graphics.hpp"
-#include "rendering/renderer.hpp"
-#include "support/headless.hpp"
+#include "game_target.hpp"
 
 namespace {
 
-struct Scene {
-    test_support::TempWorkdir workdir;
-    std::unique_ptr<lumora::Window> window;
-    std::optional<lumora::AssetStore> assets;
-    std::unique_ptr<lumora::Renderer> renderer;
-    lumora::TextureKey target;
+struct Scene : bench::GameTarget {
     lumora::World world;
 
     explicit Scene(int sprites) {
-        test_support::use_headless_drivers();
-        lumora::EngineSettings settings;
-        settings.render_settings.resolution_width = 256;
-        settings.render_settings.resolution_height = 240;
-        window = std::move(*lumora::Window::open(settings));
-        assets.emplace(std::move(*lumora::AssetStore::create("Lumora Bench")));
-        renderer = std::move(*lumora::Renderer::create(settings.render_settings, *assets, {256, 240}));
-        target = *assets->create_render_target(lumora::TextureKey("game"), 256, 240);
         const std::vector<std::uint8_t> pixels(16 * 16 * 4, 200);
         const auto texture = *assets->create_texture_rgba(lumora::TextureKey("hero"), 16, 16, pixels);
         for (int i = 0; i < sprites; ++i) {
@@ -44,7 +26,7 @@ struct Scene {
 
 void BM_DrawWorldSprites(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    lumora::Graphics graphics(*scene.window, *scene.assets, *scene.renderer);
+    lumora::Graphics graphics = scene.graphics();
     std::uint64_t calls = 0;
     for (auto _ : state) {
         const auto before = scene.renderer->draw_calls();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine_settings.hpp"
 #include "game_root.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/image.hpp"
@@ -28,12 +29,7 @@ lumora::WindowIcon window_icon() {
 }  // namespace
 
 int main() {
-    lumora::EngineSettings settings;
-    settings.title = "Sowmire Reda Vezorad";
-    settings.render_settings.resolution_width = 256;
-    settings.render_settings.resolution_height = 240;
-    settings.render_settings.background_color = {0, 0, 0, 255};
-    settings.render_settings.resizable_window = false;
+    lumora::EngineSettings settings = game::engine_settings();
     settings.render_settings.icon = window_icon();
     return lumora::run(std::make_unique<game::GameRoot>(), std::move(settings));
 }

@@ -5,22 +5,13 @@
 
 #include <fstream>
 
+#include "engine_settings.hpp"
 #include "input/key_map.hpp"
 #include "save/save_data.hpp"
 
 namespace test_support {
 
 namespace {
-
-lumora::EngineSettings game_settings() {
-    lumora::EngineSettings settings;
-    settings.title = "Sowmire Reda Vezorad";
-    settings.render_settings.resolution_width = 256;
-    settings.render_settings.resolution_height = 240;
-    settings.render_settings.background_color = {0, 0, 0, 255};
-    settings.render_settings.resizable_window = false;
-    return settings;
-}
 
 void push_key(lumora::Key key, bool down) {
     for (const lumora::KeyBinding& binding : lumora::key_bindings()) {
@@ -50,7 +41,7 @@ Scenario::Scenario(const std::vector<std::uint8_t>& save_file) {
     }
     auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; });
     root_ = root.get();
-    auto engine = lumora::Engine::start(std::move(root), game_settings(), {.clock = clock_.clock()});
+    auto engine = lumora::Engine::start(std::move(root), game::engine_settings(), {.clock = clock_.clock()});
     if (!engine) throw std::runtime_error(engine.error().message);
     engine_ = std::move(*engine);
 }

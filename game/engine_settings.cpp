@@ -1,0 +1,17 @@
+#include "engine_settings.hpp"
+
+#include "presentation.hpp"
+
+namespace game {
+
+lumora::EngineSettings engine_settings() {
+    lumora::EngineSettings settings;
+    settings.title = "Sowmire Reda Vezorad";
+    settings.render_settings.resolution_width = game_width;
+    settings.render_settings.resolution_height = game_height;
+    settings.render_settings.background_color = {0, 0, 0, 255};
+    settings.render_settings.resizable_window = false;
+    return settings;
+}
+
+}  // namespace game
