@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "assets/utf8.hpp"
+#include "lumora/utf8.hpp"
 #include "lumora/image.hpp"
 #include "rendering/font_face.hpp"
 #include "rendering/gl_texture.hpp"

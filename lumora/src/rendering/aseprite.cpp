@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "assets/utf8.hpp"
+#include "lumora/utf8.hpp"
 #include "lumora/asset_store.hpp"
 #include "lumora/world.hpp"
 

@@ -1,4 +1,4 @@
-#include "assets/utf8.hpp"
+#include "lumora/utf8.hpp"
 
 #include <cstdint>
 
