@@ -25,8 +25,8 @@ std::string ByteReader::text() {
     const auto taken = take(length, "a text of " + std::to_string(length) + " bytes");
     if (!taken) return {};
     std::string value(taken->begin(), taken->end());
-    if (auto error = lumora::utf8_error(value)) {
-        fail("The text at byte " + std::to_string(start) + " is not UTF-8: " + *error);
+    if (lumora::utf8_error(value)) {
+        fail("The text at byte " + std::to_string(start) + " is not UTF-8");
         return {};
     }
     return value;
