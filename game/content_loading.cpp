@@ -44,6 +44,10 @@ lumora::TextureKey load_texture_file_or_die(lumora::EngineHandle& handle, std::s
     return or_die(handle.loader().texture(path), "image", path);
 }
 
+lumora::SoundKey load_sound_file_or_die(lumora::EngineHandle& handle, std::string_view path) {
+    return or_die(handle.loader().sound(path), "sound", path);
+}
+
 lumora::Aseprite load_aseprite_files_or_die(lumora::EngineHandle& handle,
                                             std::string_view image_path,
                                             std::string_view json_path) {
@@ -67,6 +71,11 @@ lumora::InstanceId play_looping_or_die(lumora::EngineHandle& handle, std::string
 
 void clear_mixer_or_die(lumora::EngineHandle& handle, std::string_view mixer) {
     or_die(mixer_or_die(handle, mixer).clear(), "Unable to clear the mixer", mixer);
+}
+
+void set_volume_or_die(lumora::EngineHandle& handle, std::string_view mixer, double volume) {
+    or_die(mixer_or_die(handle, mixer).set_volume(static_cast<float>(volume)),
+           "Unable to set the volume of", mixer);
 }
 
 void play_optional_sound_file(lumora::EngineHandle& handle, std::string_view path) {

@@ -24,6 +24,7 @@ lumora::Aseprite load_aseprite_or_die(lumora::EngineHandle& handle,
                                       const ResourceManifest& manifest, std::string_view key);
 // Files the game names by path rather than by key.
 lumora::TextureKey load_texture_file_or_die(lumora::EngineHandle& handle, std::string_view path);
+lumora::SoundKey load_sound_file_or_die(lumora::EngineHandle& handle, std::string_view path);
 lumora::Aseprite load_aseprite_files_or_die(lumora::EngineHandle& handle,
                                             std::string_view image_path,
                                             std::string_view json_path);
@@ -35,6 +36,7 @@ lumora::InstanceId play_or_die(lumora::EngineHandle& handle, std::string_view mi
 lumora::InstanceId play_looping_or_die(lumora::EngineHandle& handle, std::string_view mixer,
                                        const lumora::SoundKey& sound);
 void clear_mixer_or_die(lumora::EngineHandle& handle, std::string_view mixer);
+void set_volume_or_die(lumora::EngineHandle& handle, std::string_view mixer, double volume);
 
 // Plays a sound once on "SFX" if it loads: the sound is optional, so a missing one is silence.
 void play_optional_sound_file(lumora::EngineHandle& handle, std::string_view path);

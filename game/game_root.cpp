@@ -30,12 +30,6 @@ T loaded_or_die(lumora::Result<T> result, std::string_view what) {
     return std::move(*result);
 }
 
-void set_volume_or_die(lumora::EngineHandle& handle, std::string_view mixer, double volume) {
-    if (auto set = mixer_or_die(handle, mixer).set_volume(static_cast<float>(volume)); !set) {
-        lumora::fatal("Unable to set the volume of " + std::string(mixer), set.error());
-    }
-}
-
 }  // namespace
 
 GameRoot::GameRoot(lumora::Clock seed_clock) : seed_clock_(std::move(seed_clock)) {}
@@ -50,9 +44,7 @@ void GameRoot::initialize(lumora::EngineHandle& handle) {
     if (save_data_.fullscreen) {
         graphics.set_fullscreen(true);
     } else {
-        const std::uint64_t scale = effective_window_scale(save_data_);
-        graphics.set_window_size(static_cast<std::uint32_t>(game_width * scale),
-                                 static_cast<std::uint32_t>(game_height * scale));
+        set_windowed_scale(graphics, effective_window_scale(save_data_));
     }
     set_volume_or_die(handle, music_mixer, save_data_.bgm_volume);
     set_volume_or_die(handle, effects_mixer, save_data_.sfx_volume);
@@ -116,7 +108,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
                 state_ = ScreenState::WaveDefense;
             } else if constexpr (std::is_same_v<Change, screen_change::GameOver>) {
                 state_ = ScreenState::GameOver;
-                write_save(handle);
+                write_save_at_moment(handle, save_data_);
             } else if constexpr (std::is_same_v<Change, screen_change::SurvivalSelect>) {
                 state_ = ScreenState::SurvivalSelect;
             } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardEntry> ||
@@ -129,12 +121,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
 
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
     enter_main_menu(handle, main_menu_, resources_, restart_music);
-    write_save(handle);
-}
-
-void GameRoot::write_save(lumora::EngineHandle& handle) {
-    lumora::AssetLoader loader = handle.loader();
-    (void)write_save_data(loader, save_data_);  // a failed write waits for the next moment
+    write_save_at_moment(handle, save_data_);
 }
 
 void GameRoot::draw(lumora::EngineHandle& handle) {

@@ -44,7 +44,6 @@ private:
     ScreenChange update_current_screen(lumora::EngineHandle& handle);
     void apply(lumora::EngineHandle& handle, const ScreenChange& change);
     void enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music);
-    void write_save(lumora::EngineHandle& handle);
 
     ResourceManifest resources_;
     GameData data_;

@@ -14,4 +14,9 @@ float presentation_scale(float window_width, float window_height) {
     return even_tenths / 10.0f;
 }
 
+void set_windowed_scale(lumora::Graphics& graphics, std::uint64_t scale) {
+    graphics.set_window_size(static_cast<std::uint32_t>(game_width * scale),
+                             static_cast<std::uint32_t>(game_height * scale));
+}
+
 }  // namespace game

@@ -159,4 +159,9 @@ std::uint64_t effective_window_scale(const SaveData& save) {
     return save.window_scale;
 }
 
+void write_save_at_moment(lumora::EngineHandle& handle, const SaveData& save) {
+    lumora::AssetLoader loader = handle.loader();
+    (void)write_save_data(loader, save);
+}
+
 }  // namespace game

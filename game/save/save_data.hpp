@@ -76,6 +76,9 @@ SaveData load_save_data(lumora::AssetLoader& loader);
 
 // Encodes the record and replaces the save file with it. Callers ignore a failure.
 lumora::Status write_save_data(lumora::AssetLoader& loader, const SaveData& save);
+// A write moment: the file is written, and a failure is let go, since the next moment
+// writes the whole record again.
+void write_save_at_moment(lumora::EngineHandle& handle, const SaveData& save);
 
 // The window scale to apply: the record's value when it is 1-5, otherwise the default 3, so
 // a hand-edited 0 or a huge number can neither hide the window nor ask for an impossible one.

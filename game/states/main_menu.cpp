@@ -36,24 +36,14 @@ void place_cursor(MainMenuState& menu) {
     }
 }
 
-void write_save_ignoring_failure(lumora::EngineHandle& handle, const SaveData& save) {
-    lumora::AssetLoader loader = handle.loader();
-    // A failed write is not an error: the next write moment tries again.
-    (void)write_save_data(loader, save);
-}
-
 ScreenChange choose_entry(lumora::EngineHandle& handle, MainMenuState& menu) {
     switch (static_cast<Entry>(menu.cursor_index)) {
         case Entry::Survival:
             play_optional_sound_key(handle, menu.resources, "menu_accept");
             return screen_change::SurvivalSelect{.restart_music = false};
         case Entry::Story: {
-            const lumora::SoundKey chosen = [&] {
-                auto sound = handle.loader().sound("sfx/story_selected.wav");
-                if (!sound) lumora::fatal("Unable to load sfx/story_selected.wav", sound.error());
-                return *sound;
-            }();
-            play_or_die(handle, effects_mixer, chosen);
+            play_or_die(handle, effects_mixer,
+                        load_sound_file_or_die(handle, "sfx/story_selected.wav"));
             clear_mixer_or_die(handle, music_mixer);
             menu.fade.emplace(FadeKind::ToBlack);
             break;
@@ -109,7 +99,7 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
         if (menu.options_panel->update(handle, context.save, context.resources)) {
             menu.options_panel.reset();
             menu.resources = context.resources;  // the language may have changed
-            write_save_ignoring_failure(handle, context.save);
+            write_save_at_moment(handle, context.save);
         }
         return screen_change::Stay{};
     }

@@ -63,17 +63,6 @@ bool step_level(std::uint8_t& level, int direction) {
     return true;
 }
 
-void set_mixer_volume(lumora::EngineHandle& handle, std::string_view mixer, double volume) {
-    if (auto set = mixer_or_die(handle, mixer).set_volume(static_cast<float>(volume)); !set) {
-        lumora::fatal("Unable to set the volume of " + std::string(mixer), set.error());
-    }
-}
-
-void apply_window_size(lumora::EngineHandle& handle, std::uint64_t scale) {
-    handle.graphics().set_window_size(static_cast<std::uint32_t>(game_width * scale),
-                                      static_cast<std::uint32_t>(game_height * scale));
-}
-
 lumora::Label panel_text(std::string text, const lumora::FontKey& font) {
     return lumora::Label(std::move(text), font, font_size);
 }
@@ -168,8 +157,8 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
                 changed = true;
             }
             if (changed && !toggles_fullscreen) {
-                set_mixer_volume(handle, effects_mixer, options.sfx_volume);
-                set_mixer_volume(handle, music_mixer, options.bgm_volume);
+                set_volume_or_die(handle, effects_mixer, options.sfx_volume);
+                set_volume_or_die(handle, music_mixer, options.bgm_volume);
                 play_optional_sound_key(handle, manifest, "menu_accept");
             }
             break;
@@ -182,19 +171,20 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
 bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
                                         SaveData& options, ResourceManifest& manifest) const {
     const int direction = static_cast<int>(step);
+    lumora::Graphics graphics = handle.graphics();
     switch (static_cast<OptionsRow>(row_cursor_)) {
         case OptionsRow::BgmVolume: return step_volume(options.bgm_volume, direction);
         case OptionsRow::SfxVolume: return step_volume(options.sfx_volume, direction);
         case OptionsRow::Fullscreen:
             options.fullscreen = !options.fullscreen;
-            handle.graphics().set_fullscreen(options.fullscreen);
-            if (!options.fullscreen) apply_window_size(handle, effective_window_scale(options));
+            graphics.set_fullscreen(options.fullscreen);
+            if (!options.fullscreen) set_windowed_scale(graphics, effective_window_scale(options));
             return true;
         case OptionsRow::WindowScale: {
             const std::uint64_t scale = effective_window_scale(options);
             if ((direction > 0 && scale >= 5) || (direction < 0 && scale <= 1)) return false;
             options.window_scale = scale + static_cast<std::uint64_t>(direction > 0 ? 1 : -1);
-            apply_window_size(handle, options.window_scale);
+            set_windowed_scale(graphics, options.window_scale);
             return true;
         }
         case OptionsRow::Language: {
