@@ -6,19 +6,11 @@
 
 #include <climits>
 
+#include "grid_rows.hpp"
+
 namespace contentc {
 namespace {
 
-// Rows joined top to bottom; every row must have the same width.
-Grid grid_of(std::initializer_list<std::string_view> rows) {
-    Grid grid;
-    for (const std::string_view row : rows) {
-        grid.width = static_cast<int>(row.size());
-        grid.height += 1;
-        grid.letters.append(row);
-    }
-    return grid;
-}
 
 TEST(ImageOps, MirrorAndFlipTurnTheGridOver) {
     EXPECT_EQ(mirror(grid_of({"kb.", "..w"})), grid_of({".bk", "w.."}));

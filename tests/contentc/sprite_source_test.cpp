@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content_folder.hpp"
+#include "grid_rows.hpp"
 
 namespace contentc {
 namespace {
@@ -16,15 +17,6 @@ Palette test_palette() {
     return Palette::parse(contentc_test::test_palette, "palette").value();
 }
 
-Grid grid_of(std::initializer_list<std::string_view> rows) {
-    Grid grid;
-    for (const std::string_view row : rows) {
-        grid.width = static_cast<int>(row.size());
-        grid.height += 1;
-        grid.letters.append(row);
-    }
-    return grid;
-}
 
 std::vector<std::string> names_of(const Sheet& sheet) {
     std::vector<std::string> names;
