@@ -11,7 +11,6 @@
 namespace contentc {
 namespace {
 
-
 TEST(ImageOps, MirrorAndFlipTurnTheGridOver) {
     EXPECT_EQ(mirror(grid_of({"kb.", "..w"})), grid_of({".bk", "w.."}));
     EXPECT_EQ(flip(grid_of({"kb.", "..w", "ppp"})), grid_of({"ppp", "..w", "kb."}));

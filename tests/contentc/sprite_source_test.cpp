@@ -17,7 +17,6 @@ Palette test_palette() {
     return Palette::parse(contentc_test::test_palette, "palette").value();
 }
 
-
 std::vector<std::string> names_of(const Sheet& sheet) {
     std::vector<std::string> names;
     for (const Frame& frame : sheet.frames) names.push_back(frame.name);
