@@ -12,7 +12,8 @@ struct Scene : bench::GameTarget {
 
     explicit Scene(int sprites) {
         const std::vector<std::uint8_t> pixels(16 * 16 * 4, 200);
-        const auto texture = *assets->create_texture_rgba(lumora::TextureKey("hero"), 16, 16, pixels);
+        const auto texture =
+            *assets->create_texture_rgba(lumora::TextureKey("hero"), 16, 16, pixels);
         for (int i = 0; i < sprites; ++i) {
             lumora::Sprite sprite;
             sprite.texture = texture;

@@ -17,18 +17,12 @@ struct Reward {
 
 Reward reward_of(AchievementKind kind) {
     switch (kind) {
-        case AchievementKind::PopperCollector:
-            return {.skin = SkinKind::CatsMcbats};
-        case AchievementKind::TripleKnockout:
-            return {.skin = SkinKind::Globule};
-        case AchievementKind::SurvivalWaveTen:
-            return {.hero = HeroKind::Boxing};
-        case AchievementKind::LuckySevens:
-            return {.hero = HeroKind::Sniper};
-        case AchievementKind::SniperMillion:
-            return {.skin = SkinKind::WeasellyPunk};
-        case AchievementKind::KingDefeated:
-            break;
+        case AchievementKind::PopperCollector: return {.skin = SkinKind::CatsMcbats};
+        case AchievementKind::TripleKnockout: return {.skin = SkinKind::Globule};
+        case AchievementKind::SurvivalWaveTen: return {.hero = HeroKind::Boxing};
+        case AchievementKind::LuckySevens: return {.hero = HeroKind::Sniper};
+        case AchievementKind::SniperMillion: return {.skin = SkinKind::WeasellyPunk};
+        case AchievementKind::KingDefeated: break;
     }
     return {};
 }

@@ -8,7 +8,8 @@ namespace {
 
 template <class T>
 T or_die(lumora::Result<T> result, std::string_view what, std::string_view name) {
-    if (!result) fatal("Unable to load " + std::string(what) + " " + std::string(name), result.error());
+    if (!result)
+        fatal("Unable to load " + std::string(what) + " " + std::string(name), result.error());
     return std::move(*result);
 }
 

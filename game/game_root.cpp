@@ -138,18 +138,19 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
         case ScreenState::MainMenu:
             draw_main_menu(handle, main_menu_, save_data_, resources_);
             break;
-        default:
-            break;
+        default: break;
     }
     graphics.render_texture();
 
-    if (auto begun = graphics.begin(); !begun) lumora::fatal("Unable to draw the game", begun.error());
+    if (auto begun = graphics.begin(); !begun)
+        lumora::fatal("Unable to draw the game", begun.error());
     const lumora::Vec2 window = graphics.screen_size();
     const float scale = presentation_scale(window.x, window.y);
     lumora::Sprite picture{.texture = render_target_};
     picture.scale = {scale, scale};
     graphics.draw_sprite(picture, {window.x / 2.0f, window.y / 2.0f});
-    if (auto shown = graphics.render(); !shown) lumora::fatal("Unable to show the game", shown.error());
+    if (auto shown = graphics.render(); !shown)
+        lumora::fatal("Unable to show the game", shown.error());
 }
 
 }  // namespace game

@@ -11,7 +11,18 @@
 
 namespace game {
 
-enum class Check : unsigned char { Up, Down, Left, Right, Leaderboard, Start, Confirm, Details, Back, Pause };
+enum class Check : unsigned char {
+    Up,
+    Down,
+    Left,
+    Right,
+    Leaderboard,
+    Start,
+    Confirm,
+    Details,
+    Back,
+    Pause
+};
 
 class PlayerInput {
 public:

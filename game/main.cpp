@@ -14,7 +14,8 @@ namespace {
 
 std::vector<std::uint8_t> decode_icon(std::span<const std::uint8_t> png, std::string_view name) {
     auto image = lumora::decode_png(png);
-    if (!image) lumora::fatal("Unable to decode the window icon " + std::string(name), image.error());
+    if (!image)
+        lumora::fatal("Unable to decode the window icon " + std::string(name), image.error());
     return std::move(image->rgba);
 }
 

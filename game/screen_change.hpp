@@ -62,9 +62,8 @@ struct LeaderboardView {};
 
 using ScreenChange =
     std::variant<screen_change::Stay, screen_change::MainMenu, screen_change::WaveDefense,
-                 screen_change::StoryCard, screen_change::GameOver,
-                 screen_change::SurvivalSelect, screen_change::LeaderboardEntry,
-                 screen_change::LeaderboardView>;
+                 screen_change::StoryCard, screen_change::GameOver, screen_change::SurvivalSelect,
+                 screen_change::LeaderboardEntry, screen_change::LeaderboardView>;
 
 inline bool is_stay(const ScreenChange& change) {
     return std::holds_alternative<screen_change::Stay>(change);

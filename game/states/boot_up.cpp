@@ -13,7 +13,8 @@ ScreenChange update_boot_up(lumora::EngineHandle& handle, BootUpState& state) {
             [](lumora::Entity, lumora::Aseprite& logo) { logo.play("flash"); });
         state.shine_played = true;
     }
-    if (state.timer >= BootUpState::menu_time) return screen_change::MainMenu{.restart_music = true};
+    if (state.timer >= BootUpState::menu_time)
+        return screen_change::MainMenu{.restart_music = true};
     lumora::update_all_aseprites(state.world, handle.delta());
     return screen_change::Stay{};
 }

@@ -63,7 +63,8 @@ ScreenChange choose_entry(lumora::EngineHandle& handle, MainMenuState& menu) {
 
 void restart_menu_music(lumora::EngineHandle& handle, const ResourceManifest& resources) {
     clear_mixer_or_die(handle, music_mixer);
-    play_looping_or_die(handle, music_mixer, load_sound_or_die(handle, resources, "main_menu_loop"));
+    play_looping_or_die(handle, music_mixer,
+                        load_sound_or_die(handle, resources, "main_menu_loop"));
 }
 
 void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
@@ -76,9 +77,9 @@ void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
     menu.world.spawn_with(lumora::Position{0, 0},
                           lumora::Sprite{.texture = load_sprite_or_die(handle, menu.resources,
                                                                        "main_menu_bg_background")});
-    menu.world.spawn_with(lumora::Position{0, 0},
-                          lumora::Sprite{.texture = load_sprite_or_die(handle, menu.resources,
-                                                                       "main_menu_title")});
+    menu.world.spawn_with(
+        lumora::Position{0, 0},
+        lumora::Sprite{.texture = load_sprite_or_die(handle, menu.resources, "main_menu_title")});
     lumora::Sprite cursor{.texture = load_sprite_or_die(handle, menu.resources, "cursor")};
     cursor.offset = {0, -3};
     cursor.z_index = 10;
@@ -115,17 +116,19 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
     }
     if (up && menu.cursor_index != 0) {
         --menu.cursor_index;
-        play_or_die(handle, effects_mixer, load_sound_or_die(handle, menu.resources, "menu_accept"));
+        play_or_die(handle, effects_mixer,
+                    load_sound_or_die(handle, menu.resources, "menu_accept"));
     } else if (down && menu.cursor_index + 1 < MainMenuState::entry_count) {
         ++menu.cursor_index;
-        play_or_die(handle, effects_mixer, load_sound_or_die(handle, menu.resources, "menu_accept"));
+        play_or_die(handle, effects_mixer,
+                    load_sound_or_die(handle, menu.resources, "menu_accept"));
     }
     place_cursor(menu);
     return screen_change::Stay{};
 }
 
-void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu,
-                    const SaveData& save, const ResourceManifest& resources) {
+void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, const SaveData& save,
+                    const ResourceManifest& resources) {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(menu.world); !drawn) {
         lumora::fatal("Unable to draw the main menu", drawn.error());
@@ -139,8 +142,8 @@ void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu,
             lumora::fatal("Unable to draw the main menu", drawn.error());
         }
     }
-    graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/copyright.png")},
-                         {210, 10});
+    graphics.draw_sprite(
+        lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/copyright.png")}, {210, 10});
     if (menu.options_panel) menu.options_panel->draw(handle, save, resources);
     if (menu.fade) {
         if (auto drawn = menu.fade->draw(graphics); !drawn) {

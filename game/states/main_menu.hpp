@@ -37,8 +37,8 @@ void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
                      const ResourceManifest& resources, bool restart_music);
 ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
                               MenuContext context);
-void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu,
-                    const SaveData& save, const ResourceManifest& resources);
+void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, const SaveData& save,
+                    const ResourceManifest& resources);
 
 // Starts "main_menu_loop" afresh on the music mixer.
 void restart_menu_music(lumora::EngineHandle& handle, const ResourceManifest& resources);

@@ -40,7 +40,9 @@ lumora::Position row_anchor(std::uint8_t row) {
     return {80.0f, 60.0f + 24.0f * static_cast<float>(row)};
 }
 
-lumora::Position plus(lumora::Position p, lumora::Vec2 v) { return {p.x + v.x, p.y + v.y}; }
+lumora::Position plus(lumora::Position p, lumora::Vec2 v) {
+    return {p.x + v.x, p.y + v.y};
+}
 
 // A press counts when either player makes it.
 struct PanelInput {
@@ -168,8 +170,8 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
     return false;
 }
 
-bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
-                                        SaveData& options, ResourceManifest& manifest) const {
+bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step, SaveData& options,
+                                        ResourceManifest& manifest) const {
     const int direction = static_cast<int>(step);
     lumora::Graphics graphics = handle.graphics();
     switch (static_cast<OptionsRow>(row_cursor_)) {
@@ -190,8 +192,9 @@ bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
         case OptionsRow::Language: {
             const std::uint64_t count = manifest.languages().size();
             if (count == 0) return false;
-            manifest.language_cursor = direction > 0 ? (manifest.language_cursor + 1) % count
-                                                     : (manifest.language_cursor + count - 1) % count;
+            manifest.language_cursor = direction > 0
+                                           ? (manifest.language_cursor + 1) % count
+                                           : (manifest.language_cursor + count - 1) % count;
             return true;
         }
         case OptionsRow::ScreenShake: return step_level(options.screen_shake_level, direction);
@@ -222,10 +225,12 @@ void OptionsWidget::draw(lumora::EngineHandle& handle, const SaveData& options,
             const RowLayout& layout = row_layouts[row];
             const lumora::Position point = plus(anchor, layout.arrows_at);
             const float half = layout.arrow_spread / 2.0f;
-            graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/arrow_left.png")},
-                                 {point.x - half, point.y});
-            graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/arrow_right.png")},
-                                 {point.x + half, point.y});
+            graphics.draw_sprite(
+                lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/arrow_left.png")},
+                {point.x - half, point.y});
+            graphics.draw_sprite(
+                lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/arrow_right.png")},
+                {point.x + half, point.y});
         }
     }
 
@@ -247,14 +252,17 @@ void OptionsWidget::draw_row_value(lumora::EngineHandle& handle, std::uint8_t ro
         draw_label_or_die(graphics, panel_text(std::move(text), font), at);
     };
     switch (static_cast<OptionsRow>(row)) {
-        case OptionsRow::BgmVolume: return draw_bars(graphics, at, volume_bars(options.bgm_volume), 9, 10);
-        case OptionsRow::SfxVolume: return draw_bars(graphics, at, volume_bars(options.sfx_volume), 9, 10);
+        case OptionsRow::BgmVolume:
+            return draw_bars(graphics, at, volume_bars(options.bgm_volume), 9, 10);
+        case OptionsRow::SfxVolume:
+            return draw_bars(graphics, at, volume_bars(options.sfx_volume), 9, 10);
         case OptionsRow::Fullscreen:
             return draw_text(first_text(manifest.label(options.fullscreen ? "on" : "off"),
                                         options.fullscreen ? "on" : "off"));
         case OptionsRow::WindowScale: return draw_text(std::to_string(options.window_scale) + "x");
         case OptionsRow::Language: return draw_text(manifest.current_language());
-        case OptionsRow::ScreenShake: return draw_bars(graphics, at, options.screen_shake_level, 20, 22);
+        case OptionsRow::ScreenShake:
+            return draw_bars(graphics, at, options.screen_shake_level, 20, 22);
         case OptionsRow::HitStop: return draw_bars(graphics, at, options.hit_stop_level, 20, 22);
     }
 }

@@ -15,7 +15,9 @@ lumora::ColorRect black_panel(std::uint8_t alpha) {
     return panel;
 }
 
-bool slides(FadeKind kind) { return kind == FadeKind::Closing || kind == FadeKind::Opening; }
+bool slides(FadeKind kind) {
+    return kind == FadeKind::Closing || kind == FadeKind::Opening;
+}
 
 }  // namespace
 

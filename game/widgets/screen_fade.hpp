@@ -11,15 +11,15 @@
 namespace game {
 
 enum class FadeKind : std::uint8_t {
-    Closing = 0,       // panels slide in from both sides
-    Opening = 1,       // panels slide out to both sides
-    ToBlack = 2,       // one panel darkens
-    FromBlack = 3,     // one panel lightens
+    Closing = 0,    // panels slide in from both sides
+    Opening = 1,    // panels slide out to both sides
+    ToBlack = 2,    // one panel darkens
+    FromBlack = 3,  // one panel lightens
 };
 
 class ScreenFade {
 public:
-    static constexpr float length = 1.6f;  // seconds, for every kind
+    static constexpr float length = 1.6f;         // seconds, for every kind
     static constexpr float step_interval = 0.2f;  // seconds between slides of the panels
 
     explicit ScreenFade(FadeKind kind);

@@ -28,7 +28,7 @@ constexpr int rate = 44100;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         static int count = 0;
         path_ = fs::temp_directory_path() / ("contentc_audio_test_" + std::to_string(::getpid()) +
@@ -48,7 +48,7 @@ class TempFolder {
     }
     fs::path operator/(const std::string& name) const { return path_ / name; }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -154,7 +154,7 @@ struct BadSource {
 };
 
 class ParseErrors : public ::testing::Test {
-  protected:
+protected:
     // Compiles each case and checks that the message begins with "<source>:<line>:".
     template <class Compile>
     void expect_line_named(const std::vector<BadSource>& cases, const std::string& extension,

@@ -21,7 +21,7 @@ inline constexpr std::string_view test_palette =
     "r ff000080 see-through red\n";
 
 class ContentFolder {
-  public:
+public:
     ContentFolder() {
         static int count = 0;
         root_ = std::filesystem::temp_directory_path() /
@@ -54,7 +54,7 @@ class ContentFolder {
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }
 
-  private:
+private:
     std::filesystem::path root_;
 };
 

@@ -42,7 +42,7 @@ void write_text(const fs::path& path, std::string_view text) {
 
 // A face over compiled bytes, which it keeps alive.
 class Face {
-  public:
+public:
     explicit Face(Bytes bytes) : bytes_(std::move(bytes)) {
         EXPECT_EQ(FT_Init_FreeType(&library_), 0);
         const FT_Error error = FT_New_Memory_Face(library_, bytes_.data(),
@@ -59,7 +59,7 @@ class Face {
     FT_Face operator->() const { return face_; }
     FT_Face get() const { return face_; }
 
-  private:
+private:
     Bytes bytes_;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;

@@ -21,7 +21,8 @@ InputSnapshot with_key(Key key, bool now, bool before) {
 InputSnapshot with_pad_button(std::size_t pads, std::size_t pad, GamepadButton button) {
     InputSnapshot input;
     input.gamepads.resize(pads);
-    input.gamepads[pad].buttons[static_cast<std::size_t>(button)] = lumora::ButtonState{true, false};
+    input.gamepads[pad].buttons[static_cast<std::size_t>(button)] =
+        lumora::ButtonState{true, false};
     return input;
 }
 
@@ -33,14 +34,14 @@ TEST(PlayerInput, EachPlayerHasTheirOwnKeys) {
         bool expected;
     };
     const Case cases[] = {
-        {Key::Up, 0, Check::Up, true},         {Key::W, 1, Check::Up, true},
-        {Key::W, 0, Check::Up, false},         {Key::Up, 1, Check::Up, false},
-        {Key::Z, 0, Check::Confirm, true},     {Key::Enter, 0, Check::Start, true},
+        {Key::Up, 0, Check::Up, true},          {Key::W, 1, Check::Up, true},
+        {Key::W, 0, Check::Up, false},          {Key::Up, 1, Check::Up, false},
+        {Key::Z, 0, Check::Confirm, true},      {Key::Enter, 0, Check::Start, true},
         {Key::Enter, 0, Check::Confirm, false}, {Key::G, 1, Check::Start, true},
-        {Key::V, 0, Check::Details, true},     {Key::K, 1, Check::Details, true},
-        {Key::X, 0, Check::Back, true},        {Key::H, 1, Check::Back, true},
-        {Key::C, 0, Check::Leaderboard, true}, {Key::J, 1, Check::Leaderboard, true},
-        {Key::Escape, 1, Check::Pause, true},  {Key::D, 1, Check::Right, true},
+        {Key::V, 0, Check::Details, true},      {Key::K, 1, Check::Details, true},
+        {Key::X, 0, Check::Back, true},         {Key::H, 1, Check::Back, true},
+        {Key::C, 0, Check::Leaderboard, true},  {Key::J, 1, Check::Leaderboard, true},
+        {Key::Escape, 1, Check::Pause, true},   {Key::D, 1, Check::Right, true},
     };
     for (const Case& c : cases) {
         const PlayerInput input(with_key(c.key, true, false), c.player);

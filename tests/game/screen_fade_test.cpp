@@ -11,9 +11,8 @@ using game::ScreenFade;
 
 std::vector<float> panel_xs(const ScreenFade& fade) {
     std::vector<float> xs;
-    fade.world().each<lumora::Position>([&](lumora::Entity, const lumora::Position& p) {
-        xs.push_back(p.x);
-    });
+    fade.world().each<lumora::Position>(
+        [&](lumora::Entity, const lumora::Position& p) { xs.push_back(p.x); });
     return xs;
 }
 
@@ -22,7 +21,8 @@ TEST(ScreenFade, SlidingKindsMoveTheirPanelsEightStepsInTheirLength) {
         FadeKind kind;
         std::vector<float> end;
     };
-    for (const Case& c : {Case{FadeKind::Closing, {80, -80}}, Case{FadeKind::Opening, {570, -570}}}) {
+    for (const Case& c :
+         {Case{FadeKind::Closing, {80, -80}}, Case{FadeKind::Opening, {570, -570}}}) {
         ScreenFade fade(c.kind);
         bool finished = false;
         int frames = 0;
@@ -47,9 +47,9 @@ TEST(ScreenFade, FadeAlphaFollowsItsBands) {
         float t;
         std::uint8_t to_black, from_black;
     };
-    for (const Case& c : {Case{0.0f, 0, 255}, Case{0.31f, 0, 255}, Case{0.32f, 100, 200},
-                          Case{0.64f, 150, 150}, Case{0.96f, 200, 100}, Case{1.28f, 255, 0},
-                          Case{5.0f, 255, 0}}) {
+    for (const Case& c :
+         {Case{0.0f, 0, 255}, Case{0.31f, 0, 255}, Case{0.32f, 100, 200}, Case{0.64f, 150, 150},
+          Case{0.96f, 200, 100}, Case{1.28f, 255, 0}, Case{5.0f, 255, 0}}) {
         EXPECT_EQ(game::fade_alpha(FadeKind::ToBlack, c.t), c.to_black) << c.t;
         EXPECT_EQ(game::fade_alpha(FadeKind::FromBlack, c.t), c.from_black) << c.t;
     }

@@ -288,7 +288,7 @@ TEST(AsepriteAnimation, UpdateAllAdvancesEverySheetOfTheWorld) {
 
 // Sheets loaded from files and drawn into a target.
 class AsepriteDrawing : public test_support::GpuTest {
-  protected:
+protected:
     static constexpr Color red{255, 0, 0, 255};
     static constexpr Color green{0, 255, 0, 255};
     static constexpr Color blue{0, 0, 255, 255};

@@ -72,7 +72,8 @@ TEST_F(AssetStore, NonPngFailsLeavesNothingAndIsRetriedLater) {
     EXPECT_FALSE(failed.error().message.empty());
     EXPECT_EQ(assets->find_texture(TextureKey("fake.png")), nullptr);
 
-    workdir.write_asset("fake.png", test_support::encode_png(2, 1, std::vector<std::uint8_t>(8, 9)));
+    workdir.write_asset("fake.png",
+                        test_support::encode_png(2, 1, std::vector<std::uint8_t>(8, 9)));
     auto retried = assets->texture("fake.png");
     ASSERT_TRUE(retried) << retried.error().message;
     EXPECT_EQ(assets->find_texture(*retried)->width(), 2);

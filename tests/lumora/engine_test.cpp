@@ -1,9 +1,10 @@
+#include "lumora/engine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "core/window.hpp"
-#include "lumora/engine.hpp"
 #include "rendering/renderer.hpp"
 #include "support/headless.hpp"
 
@@ -29,13 +30,14 @@ lumora::EngineSettings small_settings() {
 
 class Engine : public testing::Test {
 protected:
-    Started start(std::function<void(ScriptedGame&)> script = [](ScriptedGame&) {},
-                  lumora::EngineSettings settings = small_settings()) {
+    Started start(
+        std::function<void(ScriptedGame&)> script = [](ScriptedGame&) {},
+        lumora::EngineSettings settings = small_settings()) {
         auto game = std::make_unique<ScriptedGame>();
         ScriptedGame* raw = game.get();
         script(*raw);
-        auto engine = lumora::Engine::start(std::move(game), std::move(settings),
-                                            {.clock = clock.clock()});
+        auto engine =
+            lumora::Engine::start(std::move(game), std::move(settings), {.clock = clock.clock()});
         EXPECT_TRUE(engine) << engine.error().message;
         return {std::move(*engine), raw};
     }

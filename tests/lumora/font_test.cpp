@@ -26,7 +26,7 @@ constexpr const char* font_path = "fonts/pixel.ttf";
 
 // The test font is drawn in pixels of 1/8 em: at size 8k each font pixel is k × k pixels.
 class Fonts : public test_support::GpuTest {
-  protected:
+protected:
     void SetUp() override {
         GpuTest::SetUp();
         workdir.write_asset(font_path,

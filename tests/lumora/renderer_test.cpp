@@ -98,8 +98,8 @@ TEST_F(Renderer, CentredOddWidthRectLosesHalfAPixelToTheLeft) {
 
 TEST_F(Renderer, TexturesKeepTheirImageOrientationAndSampleNearest) {
     // Top row red, blue; bottom row green, white: as a PNG would hold it.
-    const std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 0, 255, 255,
-                                         0, 255, 0, 255, 255, 255, 255, 255};
+    const std::vector<std::uint8_t> rgba{255, 0,   0, 255, 0,   0,   255, 255,
+                                         0,   255, 0, 255, 255, 255, 255, 255};
     const TextureKey image = *assets->create_texture_rgba(TextureKey("quad"), 2, 2, rgba);
     const TextureKey key = target(8, 8);
     auto g = graphics();

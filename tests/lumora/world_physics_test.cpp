@@ -36,7 +36,7 @@ ColliderDescription sensor_box(Vec2 half_extents = {8, 8}) {
 }
 
 class WorldPhysics : public testing::Test {
-  protected:
+protected:
     // An entity at `at` with a body and one box collider.
     Entity spawn_box(Vec2 at, BodyDescription body = {}, ColliderDescription collider = {}) {
         const Entity entity = world.spawn_with(Position{at.x, at.y});
@@ -436,7 +436,7 @@ TEST_F(WorldPhysics, AMovedWorldKeepsSimulating) {
 }
 
 class ShapeCastTest : public WorldPhysics {
-  protected:
+protected:
     // A unit-direction sweep along +x from the origin, 1 px deep and 4 px wide.
     ShapeCast shot(float max_distance = 500) {
         return {.half_extents = {1, 4},

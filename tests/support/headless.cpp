@@ -50,7 +50,8 @@ void TempWorkdir::write_asset(const std::string& relative,
     const auto path = assets() / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempWorkdir::write_asset(const std::string& relative, const std::string& text) const {

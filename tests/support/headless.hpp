@@ -54,8 +54,9 @@ struct SteppedClock {
 class ScriptedGame : public lumora::Game {
 public:
     std::function<void(lumora::EngineHandle&)> on_initialize = [](lumora::EngineHandle&) {};
-    std::function<lumora::Status(lumora::EngineHandle&)> on_update =
-        [](lumora::EngineHandle&) { return lumora::Status{}; };
+    std::function<lumora::Status(lumora::EngineHandle&)> on_update = [](lumora::EngineHandle&) {
+        return lumora::Status{};
+    };
     std::function<void(lumora::EngineHandle&)> on_draw = [](lumora::EngineHandle&) {};
 
     void initialize(lumora::EngineHandle& h) override { on_initialize(h); }

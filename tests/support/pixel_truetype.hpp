@@ -31,7 +31,7 @@ namespace pixel_truetype_detail {
 constexpr int units_per_pixel = 128;
 
 class Writer {
-  public:
+public:
     void u8(std::uint32_t v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
     void u16(std::uint32_t v) {
         u8(v >> 8);

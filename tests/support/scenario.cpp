@@ -41,7 +41,8 @@ Scenario::Scenario(const std::vector<std::uint8_t>& save_file) {
     }
     auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; });
     root_ = root.get();
-    auto engine = lumora::Engine::start(std::move(root), game::engine_settings(), {.clock = clock_.clock()});
+    auto engine =
+        lumora::Engine::start(std::move(root), game::engine_settings(), {.clock = clock_.clock()});
     if (!engine) throw std::runtime_error(engine.error().message);
     engine_ = std::move(*engine);
 }
@@ -71,8 +72,12 @@ void Scenario::tap(lumora::Key key) {
     step();
 }
 
-void Scenario::press(lumora::Key key) { push_key(key, true); }
-void Scenario::release(lumora::Key key) { push_key(key, false); }
+void Scenario::press(lumora::Key key) {
+    push_key(key, true);
+}
+void Scenario::release(lumora::Key key) {
+    push_key(key, false);
+}
 
 std::filesystem::path Scenario::save_path() const {
     return workdir_.data_home() / "Sowmire Reda Vezorad" / game::save_file_name;

@@ -108,7 +108,7 @@ std::string_view extension_of(std::string_view path) {
 }
 
 class ContentChecker {
-  public:
+public:
     explicit ContentChecker(lumora::AssetStore& store)
         : store_(store), working_directory_(fs::current_path()) {
         assets_folder_ = resolve("");
@@ -123,7 +123,7 @@ class ContentChecker {
     void check_required(const game::ResourceManifest& manifest, const RequiredContent& required);
     CheckReport finish();
 
-  private:
+private:
     fs::path resolve(std::string_view path) const;
     void problem(const fs::path& file, std::string message);
     void problem_in_manifest(std::string message) {

@@ -14,7 +14,7 @@
 namespace content_check {
 
 class ContentSession {
-  public:
+public:
     // The engine reads "./assets/" in the working directory, as the game does, so the folder
     // must be named assets: the session works from its parent until it ends. The store's
     // user-data folder is a temporary one, removed at the end: the check never touches the
@@ -27,7 +27,7 @@ class ContentSession {
 
     lumora::AssetStore& store() { return *store_; }
 
-  private:
+private:
     ContentSession() = default;
 
     std::filesystem::path previous_directory_;

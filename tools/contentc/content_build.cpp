@@ -37,7 +37,7 @@ struct Job {
 };
 
 class ContentBuild {
-  public:
+public:
     ContentBuild(const BuildOptions& options, BuildReport& report)
         : content_dir_(normal_folder(options.content_dir)),
           assets_dir_(normal_folder(options.assets_dir)),
@@ -46,7 +46,7 @@ class ContentBuild {
 
     void run();
 
-  private:
+private:
     std::optional<Job> plan(const fs::path& relative, std::map<fs::path, fs::path>& owners);
     SourceRecord build_source(const Job& job, const SourceRecord* reusable,
                               const SourceRecord* previous);
@@ -258,14 +258,11 @@ Status ContentBuild::compile_external(const Job& job) {
         return fail("cannot create the folder of '" + output.string() + "': " + error.message());
     switch (job.type) {
 #ifdef CONTENTC_HAS_FONTS
-        case SourceType::Font:
-            return compile_font(source, output);
+        case SourceType::Font: return compile_font(source, output);
 #endif
 #ifdef CONTENTC_HAS_AUDIO
-        case SourceType::Sound:
-            return compile_sfx(source, output);
-        case SourceType::Music:
-            return compile_music(source, output);
+        case SourceType::Sound: return compile_sfx(source, output);
+        case SourceType::Music: return compile_music(source, output);
 #endif
         default:
             return fail(source.string() + ": this contentc was built without the compiler for '" +

@@ -10,7 +10,7 @@
 namespace contentc {
 
 class ContentHash {
-  public:
+public:
     void add(std::span<const std::uint8_t> bytes);
     void add(std::string_view text);
     // Lengths go in before variable-sized pieces, so ("ab", "c") and ("a", "bc") differ.
@@ -20,7 +20,7 @@ class ContentHash {
     // Sixteen lower-case hex digits.
     std::string hex() const;
 
-  private:
+private:
     std::uint64_t state_ = 0xcbf29ce484222325u;
 };
 

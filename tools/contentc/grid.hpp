@@ -25,7 +25,7 @@ struct Grid {
 
     bool operator==(const Grid&) const = default;
 
-  private:
+private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
 };
 

@@ -27,7 +27,7 @@ struct Rgba {
 };
 
 class Palette {
-  public:
+public:
     // `file_name` only labels error messages.
     static Result<Palette> parse(std::string_view text, const std::string& file_name);
 
@@ -38,7 +38,7 @@ class Palette {
 
     static bool is_palette_letter(char letter);
 
-  private:
+private:
     std::array<std::optional<Rgba>, 128> colors_{};
     int size_ = 0;
 };

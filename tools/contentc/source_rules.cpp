@@ -40,21 +40,14 @@ std::vector<std::filesystem::path> output_paths(const std::filesystem::path& rel
         return output.replace_extension(extension);
     };
     switch (type) {
-        case SourceType::Sprite:
-            return {with(".png")};
-        case SourceType::Sheet:
-            return {with(".png"), with(".json")};
-        case SourceType::Font:
-            return {with(".ttf")};
-        case SourceType::Sound:
-            return {with(".wav")};
-        case SourceType::Music:
-            return {with(".ogg")};
-        case SourceType::Copy:
-            return {relative_source};
+        case SourceType::Sprite: return {with(".png")};
+        case SourceType::Sheet: return {with(".png"), with(".json")};
+        case SourceType::Font: return {with(".ttf")};
+        case SourceType::Sound: return {with(".wav")};
+        case SourceType::Music: return {with(".ogg")};
+        case SourceType::Copy: return {relative_source};
         case SourceType::Ignored:
-        case SourceType::Unknown:
-            return {};
+        case SourceType::Unknown: return {};
     }
     return {};
 }

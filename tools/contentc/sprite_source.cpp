@@ -69,7 +69,7 @@ std::string size_text(const Grid& grid) {
 }
 
 class SourceParser {
-  public:
+public:
     explicit SourceParser(const Palette& palette) : palette_(palette) {}
 
     // Reads and parses a file; `from_file` and `from_line` locate the include that asked.
@@ -78,14 +78,14 @@ class SourceParser {
 
     const std::vector<fs::path>& files_read() const { return files_read_; }
 
-  private:
+private:
     const Palette& palette_;
     std::vector<fs::path> open_files_;  // the chain of includes being read, for cycles
     std::vector<fs::path> files_read_;
 };
 
 class FileParser {
-  public:
+public:
     FileParser(SourceParser& parser, const Palette& palette, const fs::path& file, SourceKind kind,
                std::string_view text)
         : parser_(parser),
@@ -97,7 +97,7 @@ class FileParser {
 
     Result<ParsedFile> parse();
 
-  private:
+private:
     Status statement(const TextLine& line);
     Status frame_statement(const std::vector<std::string_view>& words, int line);
     Status part_statement(const std::vector<std::string_view>& words, int line);

@@ -14,8 +14,8 @@
 #include "lumora/audio.hpp"
 #include "lumora/error.hpp"
 #include "lumora/font.hpp"
-#include "lumora/graphics.hpp"
 #include "lumora/frame_times.hpp"
+#include "lumora/graphics.hpp"
 #include "lumora/input.hpp"
 #include "lumora/settings.hpp"
 
@@ -63,11 +63,16 @@ private:
 // Built for each call into the game and dropped when the call returns: do not keep it.
 class EngineHandle {
 public:
-    EngineHandle(double fps, float delta, Window& window, AssetStore& assets,
-                 Renderer& renderer, AudioEngine& audio, InputState& input,
-                 std::function<void()> request_quit)
-        : fps_(fps), delta_(delta), window_(window), assets_(assets), renderer_(renderer),
-          audio_(audio), input_(input), request_quit_(std::move(request_quit)) {}
+    EngineHandle(double fps, float delta, Window& window, AssetStore& assets, Renderer& renderer,
+                 AudioEngine& audio, InputState& input, std::function<void()> request_quit)
+        : fps_(fps),
+          delta_(delta),
+          window_(window),
+          assets_(assets),
+          renderer_(renderer),
+          audio_(audio),
+          input_(input),
+          request_quit_(std::move(request_quit)) {}
 
     double fps() const { return fps_; }
     float delta() const { return delta_; }  // seconds since the previous update

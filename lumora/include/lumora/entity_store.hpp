@@ -197,8 +197,8 @@ private:
         const std::size_t slot_count = store.generations_.size();
         for (std::uint32_t slot = 0; slot < slot_count; ++slot) {
             if (!store.alive_[slot]) continue;
-            auto components = std::apply(
-                [slot](auto*... p) { return std::make_tuple(p->find(slot)...); }, pools);
+            auto components =
+                std::apply([slot](auto*... p) { return std::make_tuple(p->find(slot)...); }, pools);
             if (!std::apply([](auto*... c) { return (c && ...); }, components)) continue;
             const Entity entity(slot, store.generations_[slot]);
             std::apply([&](auto*... c) { f(entity, *c...); }, components);

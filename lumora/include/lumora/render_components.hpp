@@ -25,14 +25,14 @@ struct Rect {
 
 struct Sprite {
     TextureKey texture;
-    Rect target_rect;         // all zero: the whole texture
-    float rotation = 0.0f;    // radians, counter-clockwise, about the bottom-left corner
+    Rect target_rect;       // all zero: the whole texture
+    float rotation = 0.0f;  // radians, counter-clockwise, about the bottom-left corner
     Vec2 scale{1.0f, 1.0f};
-    Vec2 offset;              // pixels, added to the position
-    float z_index = 0.0f;     // lower draws first
+    Vec2 offset;           // pixels, added to the position
+    float z_index = 0.0f;  // lower draws first
     bool visible = true;
-    Color color = white;      // multiplies the texture
-    bool centered = true;     // the position is the centre rather than the bottom-left
+    Color color = white;   // multiplies the texture
+    bool centered = true;  // the position is the centre rather than the bottom-left
 };
 
 struct ColorRect {

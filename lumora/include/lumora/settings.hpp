@@ -28,8 +28,8 @@ struct WindowIcon {
 };
 
 struct RenderSettings {
-    std::uint32_t resolution_width = 800;   // initial client width, logical pixels
-    std::uint32_t resolution_height = 600;  // initial client height, logical pixels
+    std::uint32_t resolution_width = 800;        // initial client width, logical pixels
+    std::uint32_t resolution_height = 600;       // initial client height, logical pixels
     Color background_color{100, 149, 237, 255};  // clear colour of every render pass
     bool fullscreen = false;
     bool high_dpi = false;

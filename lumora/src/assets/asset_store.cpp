@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
-#include "lumora/utf8.hpp"
 #include "lumora/image.hpp"
+#include "lumora/utf8.hpp"
 #include "rendering/font_face.hpp"
 #include "rendering/gl_texture.hpp"
 
@@ -18,7 +18,9 @@ namespace lumora {
 
 namespace {
 
-std::string os_error_text(int error) { return std::system_category().message(error); }
+std::string os_error_text(int error) {
+    return std::system_category().message(error);
+}
 
 // Closes a POSIX file descriptor when it leaves scope.
 class FileDescriptor {
@@ -75,8 +77,7 @@ void sync_folder(const std::string& folder) {
 }  // namespace
 
 std::string roaming_data_folder() {
-    if (const char* data_home = std::getenv("XDG_DATA_HOME");
-        data_home && data_home[0] == '/') {
+    if (const char* data_home = std::getenv("XDG_DATA_HOME"); data_home && data_home[0] == '/') {
         return data_home;
     }
     if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
@@ -117,9 +118,9 @@ AssetStore::~AssetStore() = default;
 
 Result<std::vector<std::uint8_t>> AssetStore::read_under(const std::string& root,
                                                          std::string_view path) {
-    const std::string full =
-        std::string_view(path).find(root) != std::string_view::npos ? std::string(path)
-                                                                    : root + std::string(path);
+    const std::string full = std::string_view(path).find(root) != std::string_view::npos
+                                 ? std::string(path)
+                                 : root + std::string(path);
     std::error_code error;
     const std::filesystem::path working_directory = std::filesystem::current_path(error);
     if (error) return fail(error.message());
@@ -148,8 +149,7 @@ Result<std::vector<std::uint8_t>> AssetStore::user_bytes(std::string_view name) 
 Status AssetStore::write_user_bytes(std::string_view name, std::span<const std::uint8_t> data) {
     const std::string path = user_data_root_ + std::string(name);
     const std::string temporary = path + ".tmp";
-    FileDescriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (file.get() < 0) return fail(os_error_text(errno));
     Status written = write_all(file.get(), data);
     if (written && ::fsync(file.get()) != 0) written = fail(os_error_text(errno));

@@ -8,13 +8,17 @@
 
 namespace lumora {
 
-std::string debug_string(const TextureKey& key) { return "TextureKey(" + quoted(key.text()) + ")"; }
+std::string debug_string(const TextureKey& key) {
+    return "TextureKey(" + quoted(key.text()) + ")";
+}
 
 TextureRecord::TextureRecord(TextureKey key, std::uint32_t gl_texture, std::uint16_t width,
                              std::uint16_t height)
     : key_(std::move(key)), gl_texture_(gl_texture), width_(width), height_(height) {}
 
-TextureRecord::~TextureRecord() { release(); }
+TextureRecord::~TextureRecord() {
+    release();
+}
 
 TextureRecord::TextureRecord(TextureRecord&& other) noexcept
     : key_(std::move(other.key_)),

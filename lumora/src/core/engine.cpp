@@ -46,7 +46,9 @@ Result<TextureKey> AssetLoader::create_render_texture(std::uint32_t width, std::
     return assets_.create_render_target(std::move(key), width, height);
 }
 
-InputSnapshot EngineHandle::input() const { return input_.snapshot(); }
+InputSnapshot EngineHandle::input() const {
+    return input_.snapshot();
+}
 
 void EngineHandle::set_key_state(Key key, bool pressed) {
     if (pressed) {
@@ -62,8 +64,8 @@ Status EngineHandle::quit() {
     return cleared;
 }
 
-Result<std::unique_ptr<Engine>> Engine::start(std::unique_ptr<Game> game,
-                                              EngineSettings settings, EngineOptions options) {
+Result<std::unique_ptr<Engine>> Engine::start(std::unique_ptr<Game> game, EngineSettings settings,
+                                              EngineOptions options) {
     std::unique_ptr<Engine> engine(new Engine());
     auto window = Window::open(settings);
     if (!window) return std::unexpected(window.error());
@@ -102,7 +104,9 @@ EngineHandle Engine::make_handle(double fps, float delta) {
                         [this] { quit_requested_ = true; });
 }
 
-double Engine::fps() const { return frame_times_.fps(); }
+double Engine::fps() const {
+    return frame_times_.fps();
+}
 
 void Engine::deliver_events() {
     SDL_Event event;

@@ -6,7 +6,9 @@ namespace lumora {
 
 namespace {
 
-LumoraError sdl_error(const std::string& what) { return {what + ": " + SDL_GetError()}; }
+LumoraError sdl_error(const std::string& what) {
+    return {what + ": " + SDL_GetError()};
+}
 
 // SDL keeps one icon per window; the largest gives the sharpest result when the
 // desktop scales it down.
@@ -39,10 +41,10 @@ Result<std::unique_ptr<Window>> Window::open(const EngineSettings& settings) {
     if (render.resizable_window) flags |= SDL_WINDOW_RESIZABLE;
     if (render.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (render.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(
-        settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(render.resolution_width), static_cast<int>(render.resolution_height),
-        flags);
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(render.resolution_width),
+                         static_cast<int>(render.resolution_height), flags);
     if (!window) {
         LumoraError error = sdl_error("Unable to open the window");
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -89,6 +91,8 @@ void Window::set_size(std::uint32_t width, std::uint32_t height) {
     SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace lumora

@@ -9,14 +9,10 @@ namespace {
 // The flag an SDL mouse button drives, or null for a button the engine does not keep.
 bool* button_flag(MouseState& mouse, std::uint8_t sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT:
-            return &mouse.left;
-        case SDL_BUTTON_MIDDLE:
-            return &mouse.middle;
-        case SDL_BUTTON_RIGHT:
-            return &mouse.right;
-        default:
-            return nullptr;
+        case SDL_BUTTON_LEFT: return &mouse.left;
+        case SDL_BUTTON_MIDDLE: return &mouse.middle;
+        case SDL_BUTTON_RIGHT: return &mouse.right;
+        default: return nullptr;
     }
 }
 
@@ -87,11 +83,8 @@ void InputState::handle_event(const SDL_Event& event, float screen_height) {
         case SDL_FINGERMOTION:
             handle_finger(event.tfinger, TouchPhase::Moved, screen_height);
             break;
-        case SDL_FINGERUP:
-            handle_finger(event.tfinger, TouchPhase::Ended, screen_height);
-            break;
-        default:
-            break;
+        case SDL_FINGERUP: handle_finger(event.tfinger, TouchPhase::Ended, screen_height); break;
+        default: break;
     }
 }
 

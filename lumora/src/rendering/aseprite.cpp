@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "lumora/utf8.hpp"
 #include "lumora/asset_store.hpp"
+#include "lumora/utf8.hpp"
 #include "lumora/world.hpp"
 
 namespace lumora {

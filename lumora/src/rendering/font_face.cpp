@@ -12,6 +12,7 @@ namespace {
 
 // FreeType's own description of an error code, from its error table.
 std::string freetype_message(FT_Error error) {
+// clang-format off
 #undef FTERRORS_H_
 #define FT_ERROR_START_LIST switch (error) {
 #define FT_ERRORDEF(e, v, s) \
@@ -19,6 +20,7 @@ std::string freetype_message(FT_Error error) {
         return s;
 #define FT_ERROR_END_LIST }
 #include FT_ERRORS_H
+    // clang-format on
     return "FreeType error " + std::to_string(error);
 }
 

@@ -27,7 +27,7 @@ struct RasterisedGlyph {
 };
 
 class ParsedFont {
-  public:
+public:
     // Parses the file's bytes (kept: FreeType reads them for as long as the face lives) and
     // checks that the font can be set to `pixel_size`. Fails with the parser's message.
     static Result<std::unique_ptr<ParsedFont>> parse(std::vector<std::uint8_t> bytes,
@@ -44,7 +44,7 @@ class ParsedFont {
     // Metrics and an 8-bit coverage bitmap. Fonts with vertical metrics are refused.
     Result<RasterisedGlyph> rasterise(GlyphId glyph);
 
-  private:
+private:
     ParsedFont() = default;
     Status load(GlyphId glyph, bool render);
 

@@ -7,9 +7,8 @@
 #include <functional>
 #include <variant>
 
-#include "lumora/aseprite.hpp"
-
 #include "core/window.hpp"
+#include "lumora/aseprite.hpp"
 #include "rendering/quads.hpp"
 #include "rendering/renderer.hpp"
 
@@ -45,10 +44,9 @@ CameraView find_camera(const World& world) {
 // Entries in the order the kinds are gathered; equal z_index keeps this order.
 std::vector<DrawEntry> collect_drawables(const World& world) {
     std::vector<DrawEntry> entries;
-    world.each<Aseprite, Position>(
-        [&](Entity, const Aseprite& aseprite, const Position& position) {
-            entries.push_back({aseprite.frame_sprite(), position, aseprite.z_index});
-        });
+    world.each<Aseprite, Position>([&](Entity, const Aseprite& aseprite, const Position& position) {
+        entries.push_back({aseprite.frame_sprite(), position, aseprite.z_index});
+    });
     world.each<Sprite, Position>([&](Entity, const Sprite& sprite, const Position& position) {
         entries.push_back({sprite, position, sprite.z_index});
     });
@@ -73,7 +71,8 @@ Status Graphics::begin() {
 }
 
 Status Graphics::begin_texture(const TextureKey& key) {
-    return renderer_.begin_pass(key, assets_, "Unable to retrieve texture for " + debug_string(key));
+    return renderer_.begin_pass(key, assets_,
+                                "Unable to retrieve texture for " + debug_string(key));
 }
 
 void Graphics::draw_sprite(const Sprite& sprite, Position position) {
@@ -100,9 +99,8 @@ Status Graphics::draw_world(const World& world) {
     const float centre_x = view.camera.centered ? static_cast<float>(target.width) / 2.0f : 0.0f;
     const float centre_y = view.camera.centered ? static_cast<float>(target.height) / 2.0f : 0.0f;
     for (const DrawEntry& entry : entries) {
-        const Position screen{
-            entry.position.x - view.position.x + centre_x + view.camera.offset.x,
-            entry.position.y - view.position.y + centre_y + view.camera.offset.y};
+        const Position screen{entry.position.x - view.position.x + centre_x + view.camera.offset.x,
+                              entry.position.y - view.position.y + centre_y + view.camera.offset.y};
         if (const auto* sprite = std::get_if<Sprite>(&entry.drawable)) {
             draw_sprite(*sprite, screen);
         } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
@@ -148,13 +146,17 @@ Status Graphics::render() {
     return {};
 }
 
-void Graphics::set_fullscreen(bool fullscreen) { window_.set_fullscreen(fullscreen); }
+void Graphics::set_fullscreen(bool fullscreen) {
+    window_.set_fullscreen(fullscreen);
+}
 
 void Graphics::set_window_size(std::uint32_t width, std::uint32_t height) {
     window_.set_size(width, height);
 }
 
-Vec2 Graphics::screen_size() const { return {window_.drawable_width(), window_.drawable_height()}; }
+Vec2 Graphics::screen_size() const {
+    return {window_.drawable_width(), window_.drawable_height()};
+}
 
 Result<Image> Graphics::read_pixels(const TextureKey& key) {
     if (auto bound = renderer_.bind_for_read(key, assets_); !bound) {

@@ -8,24 +8,18 @@ namespace {
 
 float share(HorizontalAlign align) {
     switch (align) {
-        case HorizontalAlign::Left:
-            return 0.0f;
-        case HorizontalAlign::Center:
-            return 0.5f;
-        case HorizontalAlign::Right:
-            return 1.0f;
+        case HorizontalAlign::Left: return 0.0f;
+        case HorizontalAlign::Center: return 0.5f;
+        case HorizontalAlign::Right: return 1.0f;
     }
     return 0.0f;
 }
 
 float share(VerticalAlign align) {
     switch (align) {
-        case VerticalAlign::Top:
-            return 0.0f;
-        case VerticalAlign::Middle:
-            return 0.5f;
-        case VerticalAlign::Bottom:
-            return 1.0f;
+        case VerticalAlign::Top: return 0.0f;
+        case VerticalAlign::Middle: return 0.5f;
+        case VerticalAlign::Bottom: return 1.0f;
     }
     return 0.0f;
 }

@@ -38,7 +38,7 @@ struct PlacedGlyph {
 // Kept by the renderer and reset for each label, so that laying out text allocates nothing
 // once its buffers have grown.
 class TextLayout {
-  public:
+public:
     void reset(const LayoutSettings& settings, const LineMetrics& metrics);
     void append(const LayoutGlyph& glyph) { glyphs_.push_back(glyph); }
     // Places every appended glyph, one for one and in order.
@@ -46,7 +46,7 @@ class TextLayout {
     std::span<const LayoutGlyph> glyphs() const { return glyphs_; }
     std::size_t line_count() const { return line_widths_.size(); }
 
-  private:
+private:
     void break_lines();
     void align();
 

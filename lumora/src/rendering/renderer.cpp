@@ -74,7 +74,9 @@ Result<GLuint> link_program() {
     return fail(std::string("Unable to link the default shader: ") + log.data());
 }
 
-float channel(std::uint8_t byte) { return static_cast<float>(byte) / 255.0f; }
+float channel(std::uint8_t byte) {
+    return static_cast<float>(byte) / 255.0f;
+}
 
 }  // namespace
 
@@ -106,8 +108,8 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     renderer->quad_vertices_ = buffers[0];
     renderer->quad_indices_ = buffers[1];
 
-    auto target = assets.create_render_target(renderer->default_target_, screen.width,
-                                              screen.height);
+    auto target =
+        assets.create_render_target(renderer->default_target_, screen.width, screen.height);
     if (!target) return std::unexpected(target.error());
     if (auto pass = renderer->create_pass(*assets.find_texture(*target)); !pass) {
         return std::unexpected(pass.error());
@@ -152,7 +154,8 @@ Status Renderer::begin_pass(const TextureKey& key, AssetStore& assets,
         if (auto created = create_pass(*texture); !created) return created;
     }
     auto pass = passes_.find(key);
-    if (pass == passes_.end()) return fail("Unable to retrieve render pass for " + debug_string(key));
+    if (pass == passes_.end())
+        return fail("Unable to retrieve render pass for " + debug_string(key));
     start_pass(pass->second, current_target_size_);
     return {};
 }
@@ -195,8 +198,8 @@ void Renderer::start_pass(std::uint32_t framebuffer, ScreenSize size) {
     // Orthographic map of [0, W] x [0, H] onto clip space, column by column.
     const float w = static_cast<float>(size.width == 0 ? 1 : size.width);
     const float h = static_cast<float>(size.height == 0 ? 1 : size.height);
-    const std::array<float, 16> projection{2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0,
-                                           0, 0, -1, 0, -1, -1, 0, 1};
+    const std::array<float, 16> projection{2.0f / w, 0, 0,  0, 0,  2.0f / h, 0, 0,
+                                           0,        0, -1, 0, -1, -1,       0, 1};
     glUniformMatrix4fv(active_->projection, 1, GL_FALSE, projection.data());
     bound_texture_ = 0;
 }
@@ -217,16 +220,27 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     }
     const float c = std::cos(quad.rotation);
     const float s = std::sin(quad.rotation);
-    const std::array<float, 16> model{quad.width * c,  quad.width * s,  0, 0,
-                                      -quad.height * s, quad.height * c, 0, 0,
-                                      0, 0, 1, 0,
-                                      std::floor(quad.x) + 0.375f, std::floor(quad.y) + 0.375f, 0,
+    const std::array<float, 16> model{quad.width * c,
+                                      quad.width * s,
+                                      0,
+                                      0,
+                                      -quad.height * s,
+                                      quad.height * c,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      1,
+                                      0,
+                                      std::floor(quad.x) + 0.375f,
+                                      std::floor(quad.y) + 0.375f,
+                                      0,
                                       1};
     glUniformMatrix4fv(active_->model, 1, GL_FALSE, model.data());
     glUniform4f(active_->source, quad.source.x, quad.source.y, quad.source.width,
                 quad.source.height);
-    glUniform4f(active_->color, channel(quad.color.r), channel(quad.color.g),
-                channel(quad.color.b), channel(quad.color.a));
+    glUniform4f(active_->color, channel(quad.color.r), channel(quad.color.g), channel(quad.color.b),
+                channel(quad.color.a));
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
 }

@@ -24,9 +24,9 @@ inline constexpr std::string_view default_pipeline_key = "lumora_default_texture
 
 // One textured quad: where it goes on the target and what part of the texture it shows.
 struct Quad {
-    float x = 0.0f;       // screen position of the unit square's corner (0, 0), before snapping
+    float x = 0.0f;  // screen position of the unit square's corner (0, 0), before snapping
     float y = 0.0f;
-    float width = 0.0f;   // drawn size in pixels
+    float width = 0.0f;  // drawn size in pixels
     float height = 0.0f;
     float rotation = 0.0f;
     Rect source{0.0f, 0.0f, 1.0f, 1.0f};  // u, v origin and extent

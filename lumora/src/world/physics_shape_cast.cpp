@@ -17,7 +17,7 @@ using physics_units::to_metres;
 namespace {
 
 class CandidateCollector final : public b2QueryCallback {
-  public:
+public:
     bool ReportFixture(b2Fixture* fixture) override {
         fixtures.push_back(fixture);
         return true;

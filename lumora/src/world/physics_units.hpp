@@ -13,8 +13,12 @@ namespace lumora::physics_units {
 
 inline constexpr float pixels_per_metre = 32.0f;
 
-inline float to_metres(float pixels) { return pixels / pixels_per_metre; }
-inline b2Vec2 to_metres(Vec2 pixels) { return {to_metres(pixels.x), to_metres(pixels.y)}; }
+inline float to_metres(float pixels) {
+    return pixels / pixels_per_metre;
+}
+inline b2Vec2 to_metres(Vec2 pixels) {
+    return {to_metres(pixels.x), to_metres(pixels.y)};
+}
 inline Vec2 to_pixels(b2Vec2 metres) {
     return {metres.x * pixels_per_metre, metres.y * pixels_per_metre};
 }

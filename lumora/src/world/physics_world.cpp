@@ -27,24 +27,18 @@ bool is_finite_non_negative(float value) {
 
 b2BodyType box2d_type(BodyKind kind) {
     switch (kind) {
-        case BodyKind::Fixed:
-            return b2_staticBody;
-        case BodyKind::Kinematic:
-            return b2_kinematicBody;
-        case BodyKind::Dynamic:
-            return b2_dynamicBody;
+        case BodyKind::Fixed: return b2_staticBody;
+        case BodyKind::Kinematic: return b2_kinematicBody;
+        case BodyKind::Dynamic: return b2_dynamicBody;
     }
     return b2_dynamicBody;
 }
 
 BodyKind body_kind(b2BodyType type) {
     switch (type) {
-        case b2_staticBody:
-            return BodyKind::Fixed;
-        case b2_kinematicBody:
-            return BodyKind::Kinematic;
-        case b2_dynamicBody:
-            return BodyKind::Dynamic;
+        case b2_staticBody: return BodyKind::Fixed;
+        case b2_kinematicBody: return BodyKind::Kinematic;
+        case b2_dynamicBody: return BodyKind::Dynamic;
     }
     return BodyKind::Dynamic;
 }

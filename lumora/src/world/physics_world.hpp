@@ -53,8 +53,7 @@ public:
     Result<BodyHandle> create_body(Entity owner, Vec2 position, const BodyDescription& description);
     // Removes the body with its colliders and its table entries; nothing for a stale handle.
     void destroy_body(BodyHandle body);
-    Result<ColliderHandle> create_collider(BodyHandle body,
-                                           const ColliderDescription& description);
+    Result<ColliderHandle> create_collider(BodyHandle body, const ColliderDescription& description);
 
     std::optional<BodyHandle> body_of(Entity entity) const;
     std::optional<BodyKind> kind_of(BodyHandle body) const;

@@ -5,7 +5,7 @@
 namespace contentc::audio {
 
 class OnePoleFilter {
-  public:
+public:
     enum class Kind { LowPass, HighPass };
 
     // A cutoff of 0 lets everything through.
@@ -13,7 +13,7 @@ class OnePoleFilter {
 
     double process(double input);
 
-  private:
+private:
     Kind kind_;
     double coefficient_;  // how far the smoothed value moves towards the input each sample
     double smoothed_ = 0.0;

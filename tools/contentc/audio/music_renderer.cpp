@@ -45,7 +45,7 @@ std::array<double, 2> pan_gains(double pan) {
 }
 
 class Mixdown {
-  public:
+public:
     Mixdown(std::size_t length, bool loops) : loops_(loops) {
         for (auto& channel : channels_) channel.assign(length, 0.0f);
     }
@@ -67,7 +67,7 @@ class Mixdown {
 
     StereoSamples& channels() { return channels_; }
 
-  private:
+private:
     bool loops_;
     StereoSamples channels_;
 };

@@ -16,7 +16,7 @@ constexpr int block_frames = 4096;
 
 // The encoder's state, torn down in the reverse order of its set-up whatever happens.
 class VorbisStream {
-  public:
+public:
     VorbisStream() {
         vorbis_info_init(&info);
         vorbis_comment_init(&comment);

@@ -37,20 +37,11 @@ double Oscillator::next(double frequency_hz) {
     const double step = std::min(frequency_hz / sample_rate, 0.5);
     double value = 0.0;
     switch (waveform_) {
-        case Waveform::Pulse:
-            value = pulse(step);
-            break;
-        case Waveform::Triangle:
-            value = triangle();
-            break;
-        case Waveform::Saw:
-            value = saw(step);
-            break;
-        case Waveform::Sine:
-            value = std::sin(2.0 * std::numbers::pi * phase_);
-            break;
-        case Waveform::Noise:
-            return noise(frequency_hz / sample_rate);
+        case Waveform::Pulse: value = pulse(step); break;
+        case Waveform::Triangle: value = triangle(); break;
+        case Waveform::Saw: value = saw(step); break;
+        case Waveform::Sine: value = std::sin(2.0 * std::numbers::pi * phase_); break;
+        case Waveform::Noise: return noise(frequency_hz / sample_rate);
     }
     phase_ = wrap(phase_ + step);
     return value;

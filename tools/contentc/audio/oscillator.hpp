@@ -10,7 +10,7 @@ namespace contentc::audio {
 enum class Waveform { Pulse, Triangle, Saw, Sine, Noise };
 
 class Oscillator {
-  public:
+public:
     // duty: fraction of a pulse period spent high (pulse only). periodic_noise: the noise
     // register's short 93-step loop, a metallic buzz instead of a hiss (noise only).
     Oscillator(Waveform waveform, double duty, bool periodic_noise);
@@ -19,7 +19,7 @@ class Oscillator {
     // frequency is how often the noise register shifts: low is a rumble, high a hiss.
     double next(double frequency_hz);
 
-  private:
+private:
     double pulse(double step) const;
     double saw(double step) const;
     double triangle() const;

@@ -35,7 +35,7 @@ struct OrderEntry {
 };
 
 class ScoreParser {
-  public:
+public:
     explicit ScoreParser(std::string_view source) : source_(source) {}
 
     Outcome<Score> parse(std::string_view text) {
@@ -48,7 +48,7 @@ class ScoreParser {
         return std::move(score_);
     }
 
-  private:
+private:
     Outcome<void> open_section(const SourceLine& line) {
         if (auto closed = close_pattern(); !closed) return closed;
         const std::vector<std::string> header = *section_header(line);
@@ -94,14 +94,10 @@ class ScoreParser {
 
     Outcome<void> apply_line(const SourceLine& line) {
         switch (section_) {
-            case Section::Song:
-                return apply_song_key(line);
-            case Section::Instrument:
-                return apply_instrument_key(line);
-            case Section::Voice:
-                return apply_voice_key(line);
-            case Section::Pattern:
-                return apply_pattern_line(line);
+            case Section::Song: return apply_song_key(line);
+            case Section::Instrument: return apply_instrument_key(line);
+            case Section::Voice: return apply_voice_key(line);
+            case Section::Pattern: return apply_pattern_line(line);
         }
         return {};
     }

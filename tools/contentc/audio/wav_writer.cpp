@@ -11,7 +11,7 @@ namespace contentc::audio {
 namespace {
 
 class LittleEndianWriter {
-  public:
+public:
     explicit LittleEndianWriter(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
     void tag(std::string_view four_letters) {
@@ -20,7 +20,7 @@ class LittleEndianWriter {
     void u16(std::uint16_t value) { append(value, 2); }
     void u32(std::uint32_t value) { append(value, 4); }
 
-  private:
+private:
     void append(std::uint32_t value, int byte_count) {
         for (int i = 0; i < byte_count; ++i) {
             bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));

@@ -9,7 +9,7 @@
 namespace contentc::fonts {
 
 class BigEndianWriter {
-  public:
+public:
     // Each value must fit the field it is written to; the callers' figures are bounded by
     // the pixel limits of a source, far inside every field.
     void u8(long long value) { bytes_.push_back(static_cast<std::uint8_t>(value)); }
@@ -42,7 +42,7 @@ class BigEndianWriter {
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::vector<std::uint8_t> take() && { return std::move(bytes_); }
 
-  private:
+private:
     std::vector<std::uint8_t> bytes_;
 };
 

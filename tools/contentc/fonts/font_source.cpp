@@ -69,7 +69,7 @@ std::optional<int> parse_whole_number(std::string_view word, int base = 10) {
 }
 
 class FontParser {
-  public:
+public:
     explicit FontParser(std::string_view source_name) : source_name_(source_name) {}
 
     Outcome<PixelFont> parse(std::string_view text) {
@@ -86,7 +86,7 @@ class FontParser {
         return finish(std::max(number, 1));
     }
 
-  private:
+private:
     std::unexpected<std::string> error(int line, std::string_view message) const {
         return std::unexpected(std::string{source_name_} + ":" + std::to_string(line) + ": " +
                                std::string{message});
