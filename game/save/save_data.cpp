@@ -1,5 +1,7 @@
 #include "save/save_data.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "save/little_endian.hpp"
@@ -10,6 +12,12 @@ namespace {
 
 constexpr std::uint64_t default_window_scale = 3;
 constexpr std::uint64_t largest_window_scale = 5;
+constexpr std::uint8_t largest_level = 4;
+
+double bounded_volume(double stored, double fallback) {
+    if (std::isnan(stored)) return fallback;
+    return std::clamp(stored, 0.0, 1.0);
+}
 
 template <class Kind>
 void write_kind(ByteWriter& out, Kind kind) {
@@ -162,6 +170,22 @@ std::uint64_t effective_window_scale(const SaveData& save) {
 void write_save_at_moment(lumora::EngineHandle& handle, const SaveData& save) {
     lumora::AssetLoader loader = handle.loader();
     (void)write_save_data(loader, save);
+}
+
+double effective_bgm_volume(const SaveData& save) {
+    return bounded_volume(save.bgm_volume, SaveData{}.bgm_volume);
+}
+
+double effective_sfx_volume(const SaveData& save) {
+    return bounded_volume(save.sfx_volume, SaveData{}.sfx_volume);
+}
+
+std::uint8_t effective_hit_stop_level(const SaveData& save) {
+    return std::min(save.hit_stop_level, largest_level);
+}
+
+std::uint8_t effective_screen_shake_level(const SaveData& save) {
+    return std::min(save.screen_shake_level, largest_level);
 }
 
 }  // namespace game

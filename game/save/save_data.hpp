@@ -84,4 +84,11 @@ void write_save_at_moment(lumora::EngineHandle& handle, const SaveData& save);
 // a hand-edited 0 or a huge number can neither hide the window nor ask for an impossible one.
 std::uint64_t effective_window_scale(const SaveData& save);
 
+// The volumes and levels to apply and show, by the same reasoning: a volume outside 0-1 is
+// held to it (NaN gives the default), a level above 4 counts as 4. The record keeps its bytes.
+double effective_bgm_volume(const SaveData& save);
+double effective_sfx_volume(const SaveData& save);
+std::uint8_t effective_hit_stop_level(const SaveData& save);
+std::uint8_t effective_screen_shake_level(const SaveData& save);
+
 }  // namespace game

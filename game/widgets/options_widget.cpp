@@ -51,17 +51,19 @@ struct PanelInput {
     bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
 };
 
-bool step_volume(double& volume, int direction) {
-    volume += 0.1 * direction;
+// Steps start from the value in effect, so a record holding an out-of-range value comes back
+// into range on the first press.
+bool step_volume(double& volume, double in_effect, int direction) {
+    volume = in_effect + 0.1 * direction;
     if (direction > 0 && volume >= 1.0) volume = 1.0;
     if (direction < 0 && volume <= 0.0) volume = 0.0;
     return true;  // a volume press counts even when the clamp holds the value
 }
 
-bool step_level(std::uint8_t& level, int direction) {
-    if (direction > 0 && level >= 4) return false;
-    if (direction < 0 && level == 0) return false;
-    level = static_cast<std::uint8_t>(level + direction);
+bool step_level(std::uint8_t& level, std::uint8_t in_effect, int direction) {
+    if (direction > 0 && in_effect >= 4) return false;
+    if (direction < 0 && in_effect == 0) return false;
+    level = static_cast<std::uint8_t>(in_effect + direction);
     return true;
 }
 
@@ -159,8 +161,8 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
                 changed = true;
             }
             if (changed && !toggles_fullscreen) {
-                set_volume_or_die(handle, effects_mixer, options.sfx_volume);
-                set_volume_or_die(handle, music_mixer, options.bgm_volume);
+                set_volume_or_die(handle, effects_mixer, effective_sfx_volume(options));
+                set_volume_or_die(handle, music_mixer, effective_bgm_volume(options));
                 play_optional_sound_key(handle, manifest, "menu_accept");
             }
             break;
@@ -175,8 +177,10 @@ bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
     const int direction = static_cast<int>(step);
     lumora::Graphics graphics = handle.graphics();
     switch (static_cast<OptionsRow>(row_cursor_)) {
-        case OptionsRow::BgmVolume: return step_volume(options.bgm_volume, direction);
-        case OptionsRow::SfxVolume: return step_volume(options.sfx_volume, direction);
+        case OptionsRow::BgmVolume:
+            return step_volume(options.bgm_volume, effective_bgm_volume(options), direction);
+        case OptionsRow::SfxVolume:
+            return step_volume(options.sfx_volume, effective_sfx_volume(options), direction);
         case OptionsRow::Fullscreen:
             options.fullscreen = !options.fullscreen;
             graphics.set_fullscreen(options.fullscreen);
@@ -197,8 +201,11 @@ bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
                                            : (manifest.language_cursor + count - 1) % count;
             return true;
         }
-        case OptionsRow::ScreenShake: return step_level(options.screen_shake_level, direction);
-        case OptionsRow::HitStop: return step_level(options.hit_stop_level, direction);
+        case OptionsRow::ScreenShake:
+            return step_level(options.screen_shake_level, effective_screen_shake_level(options),
+                              direction);
+        case OptionsRow::HitStop:
+            return step_level(options.hit_stop_level, effective_hit_stop_level(options), direction);
     }
     return false;
 }
@@ -253,17 +260,18 @@ void OptionsWidget::draw_row_value(lumora::EngineHandle& handle, std::uint8_t ro
     };
     switch (static_cast<OptionsRow>(row)) {
         case OptionsRow::BgmVolume:
-            return draw_bars(graphics, at, volume_bars(options.bgm_volume), 9, 10);
+            return draw_bars(graphics, at, volume_bars(effective_bgm_volume(options)), 9, 10);
         case OptionsRow::SfxVolume:
-            return draw_bars(graphics, at, volume_bars(options.sfx_volume), 9, 10);
+            return draw_bars(graphics, at, volume_bars(effective_sfx_volume(options)), 9, 10);
         case OptionsRow::Fullscreen:
             return draw_text(first_text(manifest.label(options.fullscreen ? "on" : "off"),
                                         options.fullscreen ? "on" : "off"));
         case OptionsRow::WindowScale: return draw_text(std::to_string(options.window_scale) + "x");
         case OptionsRow::Language: return draw_text(manifest.current_language());
         case OptionsRow::ScreenShake:
-            return draw_bars(graphics, at, options.screen_shake_level, 20, 22);
-        case OptionsRow::HitStop: return draw_bars(graphics, at, options.hit_stop_level, 20, 22);
+            return draw_bars(graphics, at, effective_screen_shake_level(options), 20, 22);
+        case OptionsRow::HitStop:
+            return draw_bars(graphics, at, effective_hit_stop_level(options), 20, 22);
     }
 }
 

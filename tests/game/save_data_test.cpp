@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,28 @@ TEST(SaveData, WindowScaleOutsideOneToFiveIsAppliedAsThree) {
     for (const std::uint64_t scale : {1ULL, 2ULL, 3ULL, 4ULL, 5ULL}) {
         save.window_scale = scale;
         EXPECT_EQ(game::effective_window_scale(save), scale);
+    }
+}
+
+TEST(SaveData, VolumesAndLevelsAreHeldToTheirRangesWhereApplied) {
+    struct Case {
+        double stored;
+        double applied;
+    };
+    for (const Case c : {Case{1e9, 1.0}, Case{5.0, 1.0}, Case{-0.5, 0.0}, Case{0.7, 0.7},
+                         Case{std::nan(""), 0.4}, Case{-INFINITY, 0.0}}) {
+        SaveData save;
+        save.bgm_volume = c.stored;
+        save.sfx_volume = c.stored;
+        EXPECT_EQ(game::effective_bgm_volume(save), c.applied) << c.stored;
+        EXPECT_EQ(game::effective_sfx_volume(save), c.applied) << c.stored;
+    }
+    for (const auto& [stored, applied] : {std::pair{0, 0}, {4, 4}, {5, 4}, {255, 4}}) {
+        SaveData save;
+        save.hit_stop_level = static_cast<std::uint8_t>(stored);
+        save.screen_shake_level = static_cast<std::uint8_t>(stored);
+        EXPECT_EQ(game::effective_hit_stop_level(save), applied) << stored;
+        EXPECT_EQ(game::effective_screen_shake_level(save), applied) << stored;
     }
 }
 
