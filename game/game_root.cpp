@@ -46,8 +46,8 @@ void GameRoot::initialize(lumora::EngineHandle& handle) {
     } else {
         set_windowed_scale(graphics, effective_window_scale(save_data_));
     }
-    set_volume_or_die(handle, music_mixer, save_data_.bgm_volume);
-    set_volume_or_die(handle, effects_mixer, save_data_.sfx_volume);
+    set_volume_or_die(handle, music_mixer, effective_bgm_volume(save_data_));
+    set_volume_or_die(handle, effects_mixer, effective_sfx_volume(save_data_));
     render_target_ = loaded_or_die(loader.create_render_texture(game_width, game_height),
                                    "Unable to create the game's render target");
     random_.reseed(static_cast<std::uint64_t>(std::max(0.0, std::floor(seed_clock_()))));
@@ -122,6 +122,12 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
     enter_main_menu(handle, main_menu_, resources_, restart_music);
     write_save_at_moment(handle, save_data_);
+}
+
+void GameRoot::window_closing(lumora::EngineHandle& handle) {
+    if (state_ == ScreenState::MainMenu && main_menu_.options_panel) {
+        write_save_at_moment(handle, save_data_);
+    }
 }
 
 void GameRoot::draw(lumora::EngineHandle& handle) {

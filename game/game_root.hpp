@@ -28,6 +28,9 @@ public:
     void initialize(lumora::EngineHandle& handle) override;
     lumora::Status update(lumora::EngineHandle& handle) override;
     void draw(lumora::EngineHandle& handle) override;
+    // An options panel still open keeps its changes: the save is written as closing the
+    // panel would have written it.
+    void window_closing(lumora::EngineHandle& handle) override;
 
     ScreenState state() const { return state_; }
     const SaveData& save_data() const { return save_data_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -109,6 +110,19 @@ TEST(GameFlow, VolumeChangedInOptionsIsOnDiskOnceThePanelCloses) {
     EXPECT_FLOAT_EQ(s.engine().audio().mixer("BGM", s.engine().assets())->volume(), 0.5f);
 }
 
+TEST(GameFlow, ClosingTheWindowWithTheOptionsPanelOpenKeepsItsChanges) {
+    Scenario s;
+    reach_main_menu(s);
+    open_options(s);
+    for (int i = 0; i < 4; ++i) s.tap(Key::Left);  // music 0.4 down to 0
+    s.close_window();
+    EXPECT_FALSE(s.step());
+
+    auto saved = game::decode_save_data(read_bytes(s.save_path()));
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_NEAR(saved->bgm_volume, 0.0, 1e-9);
+}
+
 TEST(GameFlow, VolumeClimbsInTenthsToExactlyOne) {
     Scenario s;
     reach_main_menu(s);
@@ -118,6 +132,24 @@ TEST(GameFlow, VolumeClimbsInTenthsToExactlyOne) {
     EXPECT_EQ(game::volume_bars(s.root().save_data().bgm_volume), 10u);
     s.tap(Key::Right);
     EXPECT_EQ(s.root().save_data().bgm_volume, 1.0);
+}
+
+TEST(GameFlow, OutOfRangeOptionsInTheSaveAreHeldToTheirRangesWhenAppliedAndShown) {
+    game::SaveData wild;
+    wild.bgm_volume = 1e9;  // drawn as a billion bars, the panel would never finish a frame
+    wild.sfx_volume = std::nan("");
+    wild.screen_shake_level = 255;
+    wild.hit_stop_level = 200;
+    Scenario s(game::encode_save_data(wild));
+    reach_main_menu(s);
+    EXPECT_FLOAT_EQ(s.engine().audio().mixer("BGM", s.engine().assets())->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(s.engine().audio().mixer("SFX", s.engine().assets())->volume(), 0.4f);
+    open_options(s);  // draws the bars: ten for the music
+    s.tap(Key::Left);
+    EXPECT_DOUBLE_EQ(s.root().save_data().bgm_volume, 0.9);
+    for (int row = 0; row < 5; ++row) s.tap(Key::Down);  // to screen shake
+    s.tap(Key::Left);
+    EXPECT_EQ(s.root().save_data().screen_shake_level, 3);
 }
 
 TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {

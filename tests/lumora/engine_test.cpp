@@ -142,19 +142,23 @@ TEST_F(Engine, QuitClearsEveryMixer) {
     EXPECT_EQ(instances_after_quit, 0);
 }
 
-TEST_F(Engine, ClosingTheWindowEndsTheLoopBeforeTheNextUpdate) {
+TEST_F(Engine, ClosingTheWindowTellsTheGameOnceAndEndsTheLoopBeforeTheNextUpdate) {
     int updates = 0;
+    int closings = 0;
     Started s = start([&](ScriptedGame& game) {
         game.on_update = [&](EngineHandle&) {
             ++updates;
             return Status{};
         };
+        game.on_window_closing = [&](EngineHandle&) { ++closings; };
     });
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
+    SDL_PushEvent(&quit);
     EXPECT_FALSE(s.engine->run_frame());
     EXPECT_EQ(updates, 0);
+    EXPECT_EQ(closings, 1);
 }
 
 TEST_F(Engine, WindowResizeRecreatesTheDefaultTargetOnceInTheNextDraw) {

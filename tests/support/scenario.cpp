@@ -79,6 +79,12 @@ void Scenario::release(lumora::Key key) {
     push_key(key, false);
 }
 
+void Scenario::close_window() {
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+}
+
 std::filesystem::path Scenario::save_path() const {
     return workdir_.data_home() / "Sowmire Reda Vezorad" / game::save_file_name;
 }

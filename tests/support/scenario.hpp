@@ -32,6 +32,8 @@ public:
     void tap(lumora::Key key);
     void press(lumora::Key key);
     void release(lumora::Key key);
+    // The window manager's close (Alt+F4), seen before the next frame.
+    void close_window();
 
     game::GameRoot& root() { return *root_; }
     lumora::Engine& engine() { return *engine_; }

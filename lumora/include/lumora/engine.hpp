@@ -108,6 +108,9 @@ public:
     virtual void initialize(EngineHandle& handle) = 0;
     virtual Status update(EngineHandle& handle) = 0;
     virtual void draw(EngineHandle& handle) = 0;
+    // The player closed the window; the loop ends without another update. The last chance
+    // to keep a change the player made and has not confirmed yet.
+    virtual void window_closing(EngineHandle& /*handle*/) {}
 };
 
 // Seconds as a fraction; the wall clock in the program, a stepped one in tests.

@@ -112,6 +112,10 @@ void Engine::deliver_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
+            if (!quit_requested_) {
+                EngineHandle handle = make_handle(frame_times_.fps(), 0.0f);
+                game_->window_closing(handle);
+            }
             quit_requested_ = true;
             continue;
         }
