@@ -1,7 +1,7 @@
 #include "input_checks.hpp"
 
-#include <array>
 #include <initializer_list>
+#include <type_traits>
 
 namespace game {
 
@@ -19,7 +19,7 @@ struct Binding {
 // One row per Check, in the enumeration's order. Confirm and details share the left face
 // button of the pad.
 const Binding& binding(Check check) {
-    static const std::array<Binding, 10> table{{
+    static const Binding table[] = {
         {{Key::Up}, {Key::W}, GamepadButton::DpadUp},
         {{Key::Down}, {Key::S}, GamepadButton::DpadDown},
         {{Key::Left}, {Key::A}, GamepadButton::DpadLeft},
@@ -30,7 +30,8 @@ const Binding& binding(Check check) {
         {{Key::V}, {Key::K}, GamepadButton::West},
         {{Key::X}, {Key::H}, GamepadButton::East},
         {{Key::Escape}, {Key::Escape}, GamepadButton::Start},
-    }};
+    };
+    static_assert(std::extent_v<decltype(table)> == check_count, "one binding per Check");
     return table[static_cast<std::size_t>(check)];
 }
 
@@ -42,19 +43,19 @@ bool PlayerInput::test(Check check, KeyTest key_test, PadTest pad_test) const {
     for (Key key : player_ == 0 ? row.player_one : row.player_two) {
         if (key_test(key)) return true;
     }
-    return player_ < input_.gamepad_count() && pad_test(row.button);
+    return player_ < input_->gamepad_count() && pad_test(row.button);
 }
 
 bool PlayerInput::pressed(Check check) const {
     return test(
-        check, [this](Key k) { return input_.key_pressed(k); },
-        [this](GamepadButton b) { return input_.gamepad_pressed(player_, b); });
+        check, [this](Key k) { return input_->key_pressed(k); },
+        [this](GamepadButton b) { return input_->gamepad_pressed(player_, b); });
 }
 
 bool PlayerInput::held(Check check) const {
     return test(
-        check, [this](Key k) { return input_.key_held(k); },
-        [this](GamepadButton b) { return input_.gamepad_held(player_, b); });
+        check, [this](Key k) { return input_->key_held(k); },
+        [this](GamepadButton b) { return input_->gamepad_held(player_, b); });
 }
 
 bool PlayerInput::any() const {

@@ -21,13 +21,18 @@ enum class Check : unsigned char {
     Confirm,
     Details,
     Back,
-    Pause
+    Pause,
 };
+inline constexpr std::size_t check_count = static_cast<std::size_t>(Check::Pause) + 1;
 
+// Reads one player's checks from a frame's input snapshot, which it refers to: keep the
+// snapshot alive while the PlayerInput is used (a frame takes one snapshot and every step
+// reads it, rather than each copying the whole input).
 class PlayerInput {
 public:
-    PlayerInput(lumora::InputSnapshot input, std::size_t player)
-        : input_(std::move(input)), player_(player) {}
+    PlayerInput(const lumora::InputSnapshot& input, std::size_t player)
+        : input_(&input), player_(player) {}
+    PlayerInput(lumora::InputSnapshot&&, std::size_t) = delete;
 
     // Pressed in this frame and not in the previous one, on any of the check's keys or its button.
     bool pressed(Check check) const;
@@ -37,13 +42,13 @@ public:
     bool any() const;
 
     std::size_t player() const { return player_; }
-    const lumora::InputSnapshot& snapshot() const { return input_; }
+    const lumora::InputSnapshot& snapshot() const { return *input_; }
 
 private:
     template <class KeyTest, class PadTest>
     bool test(Check check, KeyTest key_test, PadTest pad_test) const;
 
-    lumora::InputSnapshot input_;
+    const lumora::InputSnapshot* input_;
     std::size_t player_;
 };
 

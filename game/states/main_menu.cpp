@@ -105,7 +105,8 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
         return screen_change::Stay{};
     }
 
-    const PlayerInput input(handle.input(), 0);
+    const lumora::InputSnapshot snapshot = handle.input();
+    const PlayerInput input(snapshot, 0);
     run_visibility_flashers(menu.world, handle.delta());
     const bool start = input.pressed(Check::Start);
     const bool up = input.pressed(Check::Up);

@@ -44,14 +44,16 @@ TEST(PlayerInput, EachPlayerHasTheirOwnKeys) {
         {Key::Escape, 1, Check::Pause, true},   {Key::D, 1, Check::Right, true},
     };
     for (const Case& c : cases) {
-        const PlayerInput input(with_key(c.key, true, false), c.player);
+        const InputSnapshot snapshot = with_key(c.key, true, false);
+        const PlayerInput input(snapshot, c.player);
         EXPECT_EQ(input.pressed(c.check), c.expected)
             << "key " << static_cast<int>(c.key) << " player " << c.player;
     }
 }
 
 TEST(PlayerInput, JustPressedNeedsAnEdgeWhileHeldDoesNot) {
-    const PlayerInput held_on(with_key(Key::Z, true, true), 0);
+    const InputSnapshot snapshot = with_key(Key::Z, true, true);
+    const PlayerInput held_on(snapshot, 0);
     EXPECT_FALSE(held_on.pressed(Check::Confirm));
     EXPECT_TRUE(held_on.held(Check::Confirm));
 }
@@ -67,10 +69,11 @@ TEST(PlayerInput, PlayerTwosPadIsTheSecondAndAbsentWithOnePad) {
 }
 
 TEST(PlayerInput, AnyCountsHeldDirectionsAndPressedButtons) {
-    EXPECT_TRUE(PlayerInput(with_key(Key::Left, true, true), 0).any());
-    EXPECT_TRUE(PlayerInput(with_key(Key::X, true, false), 0).any());
-    EXPECT_FALSE(PlayerInput(with_key(Key::X, true, true), 0).any());
-    EXPECT_FALSE(PlayerInput(with_key(Key::Escape, true, false), 0).any());
+    const auto any = [](const InputSnapshot& snapshot) { return PlayerInput(snapshot, 0).any(); };
+    EXPECT_TRUE(any(with_key(Key::Left, true, true)));
+    EXPECT_TRUE(any(with_key(Key::X, true, false)));
+    EXPECT_FALSE(any(with_key(Key::X, true, true)));
+    EXPECT_FALSE(any(with_key(Key::Escape, true, false)));
 }
 
 TEST(PromptDevice, KeyboardWinsOverThePadAndNothingKeepsTheLastChoice) {
