@@ -84,8 +84,9 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
         case ScreenState::BootUp: return update_boot_up(handle, boot_up_);
         case ScreenState::MainMenu:
             return update_main_menu(handle, main_menu_, {save_data_, resources_});
-        case ScreenState::StoryCard:
         case ScreenState::WaveDefense:
+            return update_wave_defense(handle, wave_defense_, {save_data_, resources_, random_});
+        case ScreenState::StoryCard:
         case ScreenState::SurvivalSelect:
         case ScreenState::GameOver:
         case ScreenState::Leaderboard:
@@ -105,12 +106,17 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
             } else if constexpr (std::is_same_v<Change, screen_change::StoryCard>) {
                 state_ = ScreenState::StoryCard;
             } else if constexpr (std::is_same_v<Change, screen_change::WaveDefense>) {
-                state_ = ScreenState::WaveDefense;
+                enter_stage(handle, next);
             } else if constexpr (std::is_same_v<Change, screen_change::GameOver>) {
-                state_ = ScreenState::GameOver;
                 write_save_at_moment(handle, save_data_);
+                // The game-over screen is not in yet: back to the menu.
+                state_ = ScreenState::MainMenu;
+                enter_main_menu_screen(handle, true);
             } else if constexpr (std::is_same_v<Change, screen_change::SurvivalSelect>) {
-                state_ = ScreenState::SurvivalSelect;
+                // The survival select screen is not in yet: one player, the hammer hero.
+                enter_stage(handle, {.start_music = true,
+                                     .survival = true,
+                                     .players = {PlayerPick{}}});
             } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardEntry> ||
                                  std::is_same_v<Change, screen_change::LeaderboardView>) {
                 state_ = ScreenState::Leaderboard;
@@ -119,15 +125,28 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
         change);
 }
 
+void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start) {
+    state_ = ScreenState::WaveDefense;
+    enter_wave_defense(handle, wave_defense_, resources_, data_,
+                       {.stage = start.stage,
+                        .survival = start.survival,
+                        .start_music = start.start_music,
+                        .players = start.players,
+                        .unlocked_skins = save_data_.unlocked_skins,
+                        .carried_music = start.carried_music},
+                       random_);
+}
+
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
+    wave_defense_ = WaveDefenseState{};
     enter_main_menu(handle, main_menu_, resources_, restart_music);
     write_save_at_moment(handle, save_data_);
 }
 
 void GameRoot::window_closing(lumora::EngineHandle& handle) {
-    if (state_ == ScreenState::MainMenu && main_menu_.options_panel) {
-        write_save_at_moment(handle, save_data_);
-    }
+    const bool panel_open = (state_ == ScreenState::MainMenu && main_menu_.options_panel) ||
+                            (state_ == ScreenState::WaveDefense && wave_defense_.options_panel);
+    if (panel_open) write_save_at_moment(handle, save_data_);
 }
 
 void GameRoot::draw(lumora::EngineHandle& handle) {
@@ -143,6 +162,9 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
             break;
         case ScreenState::MainMenu:
             draw_main_menu(handle, main_menu_, save_data_, resources_);
+            break;
+        case ScreenState::WaveDefense:
+            draw_wave_defense(handle, wave_defense_, save_data_, resources_);
             break;
         default: break;
     }

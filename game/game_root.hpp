@@ -1,7 +1,8 @@
 #pragma once
 // The game's top object: it owns what every screen shares (manifest, tuning data, save
 // record, the 256 x 240 target, the one random generator), one state per screen, and runs
-// the screen state machine. Screens not yet in the game send the player back to the menu.
+// the screen state machine. Screens not yet in the game send the player back to the menu;
+// until the survival select screen exists, Survival starts one player with the hammer hero.
 
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "screen_change.hpp"
 #include "states/boot_up.hpp"
 #include "states/main_menu.hpp"
+#include "states/wave_defense/wave_defense.hpp"
 
 namespace game {
 
@@ -37,6 +39,8 @@ public:
     const ResourceManifest& resources() const { return resources_; }
     const BootUpState& boot_up() const { return boot_up_; }
     const MainMenuState& main_menu() const { return main_menu_; }
+    const WaveDefenseState& wave_defense() const { return wave_defense_; }
+    WaveDefenseState& wave_defense() { return wave_defense_; }
     const lumora::TextureKey& render_target() const { return render_target_; }
     Random& random() { return random_; }
     lumora::World& button_world() { return button_world_; }
@@ -47,11 +51,13 @@ private:
     ScreenChange update_current_screen(lumora::EngineHandle& handle);
     void apply(lumora::EngineHandle& handle, const ScreenChange& change);
     void enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music);
+    void enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start);
 
     ResourceManifest resources_;
     GameData data_;
     BootUpState boot_up_;
     MainMenuState main_menu_;
+    WaveDefenseState wave_defense_;
     lumora::TextureKey render_target_;
     SaveData save_data_;
     lumora::World button_world_;

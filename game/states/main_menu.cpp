@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "component_rules.hpp"
+#include "systems/component_rules.hpp"
 #include "content_loading.hpp"
 #include "input_checks.hpp"
 #include "lumora/label.hpp"

@@ -1,6 +1,6 @@
 #include "widgets/screen_fade.hpp"
 
-#include "components.hpp"
+#include "components/actor.hpp"
 #include "lumora/render_components.hpp"
 
 namespace game {

@@ -223,12 +223,13 @@ TEST(GameFlow, SaveFileCutInHalfGivesTheDefaultsSilently) {
     EXPECT_EQ(s.root().save_data(), game::SaveData{});
 }
 
-TEST(GameFlow, UnbuiltScreensLeadBackToTheMenu) {
+TEST(GameFlow, SurvivalStartsAStageWithTheHammerHeroAndItsMusic) {
     Scenario s;
     reach_main_menu(s);
     choose_menu_entry(s, 0);  // survival
-    s.step(2);
-    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
+    EXPECT_EQ(s.root().state(), ScreenState::WaveDefense);
+    EXPECT_EQ(s.root().wave_defense().players, std::vector<game::PlayerPick>{game::PlayerPick{}});
+    EXPECT_TRUE(s.root().wave_defense().survival);
     EXPECT_EQ(playing(s, "BGM"), 1u);
 }
 

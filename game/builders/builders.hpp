@@ -1,0 +1,81 @@
+#pragma once
+// The spawn recipes of the stage: every drawable, component, body and collider an entity
+// starts with, in one place. Each builder spawns into the context's world and returns the new
+// entity. Content the recipe names is part of the game: a missing file, key or collider
+// record stops the program with a message naming it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "components/actor.hpp"
+#include "components/enemy.hpp"
+#include "components/hero.hpp"
+#include "components/item.hpp"
+#include "kinds.hpp"
+#include "lumora/aseprite.hpp"
+#include "lumora/engine.hpp"
+#include "lumora/physics.hpp"
+#include "lumora/world.hpp"
+#include "resources/game_data.hpp"
+#include "resources/resource_manifest.hpp"
+
+namespace game {
+
+// What every builder takes: the engine (for loading), the world it builds in, and the
+// stage's manifest and data. Build one per use; keep none of its references.
+struct BuildContext {
+    lumora::EngineHandle& engine;
+    lumora::World& world;
+    const ResourceManifest& manifest;
+    const GameData& data;
+};
+
+// Hero hit boxes and hammer sparks: they meet enemies, rocks and one another.
+inline constexpr lumora::CollisionGroups attack_area_groups{1, 5};
+
+// The collision groups by the names the data files use: (membership, filter) pairs. Nothing
+// for a name that is not a group.
+std::optional<lumora::CollisionGroups> collision_group(std::string_view name);
+
+// Adds the box colliders listed under `key` in the data's collision boxes to the entity's
+// body. Fails with "Unable to build collision boxes for " + key when it has no body.
+lumora::Status build_collision_boxes(BuildContext& b, lumora::Entity entity, std::string_view key);
+
+// The manifest sheet key of a pick; a skin of another class falls back to the class's own.
+std::string_view hero_sheet_key(HeroKind hero, SkinKind skin);
+// The class's name in the hit-box and collision-box tables.
+std::string_view hero_class_name(HeroKind hero);
+
+// Heroes.
+lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t blessings,
+                          PlayerPick pick, lumora::Position at);
+Hitboxes build_hitboxes(BuildContext& b, lumora::Entity hero, std::string_view class_name);
+void build_blessing_effects(BuildContext& b, lumora::Entity hero);
+
+// Enemies and hazards.
+struct GroobleSpawn {
+    GroobleKind kind = GroobleKind::Plain;
+    lumora::Position at;
+    float walk_elapsed = 0.0f;  // drawn by the caller: bombers lay eggs at different times
+};
+lumora::Entity build_grooble(BuildContext& b, const GroobleSpawn& spawn);
+lumora::Entity build_bomber_egg(BuildContext& b, lumora::Position at);
+lumora::Entity build_egg_splatter(BuildContext& b, lumora::Position at);
+lumora::Entity build_rolling_rock(BuildContext& b, lumora::Position at);
+lumora::Entity build_caution(BuildContext& b, lumora::Position at);
+// What is left of a felled enemy or a broken rock for a moment: its sheet playing `tag` once.
+lumora::Entity build_remains(BuildContext& b, const lumora::Aseprite& sheet, std::string_view tag,
+                             lumora::Position at);
+
+// Effects and texts.
+lumora::Entity build_hammer_spark(BuildContext& b, Facing facing, lumora::Position at,
+                                  lumora::Vec2 velocity, lumora::Entity hero, SkinKind skin);
+lumora::Entity build_score_popup(BuildContext& b, std::uint32_t points, lumora::Position at);
+lumora::Entity build_toast(BuildContext& b, std::string text);
+lumora::Entity build_kickup_effect(BuildContext& b, lumora::Entity target);
+lumora::Entity build_bomb_effect(BuildContext& b, lumora::Position at);
+lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at);
+
+}  // namespace game

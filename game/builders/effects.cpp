@@ -1,0 +1,104 @@
+// Sparks, score pop-ups, toasts and the short effects of the field.
+
+#include <algorithm>
+#include <vector>
+
+#include "builders/builders.hpp"
+#include "builders/recipe_parts.hpp"
+#include "components/effect.hpp"
+#include "lumora/label.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr std::uint16_t small_font_size = 7;
+
+// Toasts stack at the lower left, youngest lowest, 14 units apart.
+void restack_toasts(lumora::World& world) {
+    struct Toast {
+        lumora::Entity entity;
+        float age;
+    };
+    std::vector<Toast> toasts;
+    world.each<ToastNotification, EntityLifetime>(
+        [&](lumora::Entity entity, const ToastNotification&, const EntityLifetime& life) {
+            toasts.push_back({entity, life.elapsed});
+        });
+    std::stable_sort(toasts.begin(), toasts.end(),
+                     [](const Toast& a, const Toast& b) { return a.age < b.age; });
+    for (std::size_t i = 0; i < toasts.size(); ++i) {
+        if (auto* at = world.get<lumora::Position>(toasts[i].entity)) {
+            at->y = -80.0f + 14.0f * static_cast<float>(i);
+        }
+    }
+}
+
+}  // namespace
+
+lumora::Entity build_hammer_spark(BuildContext& b, Facing facing, lumora::Position at,
+                                  lumora::Vec2 velocity, lumora::Entity hero, SkinKind skin) {
+    const std::string_view key =
+        skin == SkinKind::CatsMcbats ? "hammer_spark_crazy" : "hammer_spark";
+    lumora::Aseprite sheet = started(sheet_by_key(b, key), {.tag = facing_word(facing),
+                                                            .loop = true,
+                                                            .offset = {-1, 0}});
+    const lumora::Entity spark = b.world.spawn_with(
+        std::move(sheet), at, Velocity{velocity.x, velocity.y},
+        HammerSpark{.owner = hero, .facing = facing}, EntityLifetime{.lifetime = 1.0f},
+        YSortKey{1000, 1});
+    const HitboxRecord record = b.data.hitbox("hammer_spark");
+    collider_or_die(b, body_or_die(b, spark),
+                    {.half_extents = {record.width, record.height},
+                     .sensor = true,
+                     .groups = attack_area_groups});
+    return spark;
+}
+
+lumora::Entity build_score_popup(BuildContext& b, std::uint32_t points, lumora::Position at) {
+    lumora::Label label(std::to_string(points), load_font_or_die(b.engine, b.manifest, "pinch", 7),
+                        small_font_size);
+    label.offset = {0, 8};
+    return b.world.spawn_with(std::move(label), at, YSortKey{1000, 1}, ScorePopup{},
+                              EntityLifetime{.lifetime = 0.8f});
+}
+
+lumora::Entity build_toast(BuildContext& b, std::string text) {
+    lumora::Label label(std::move(text), load_font_or_die(b.engine, b.manifest, "pinch", 7),
+                        small_font_size);
+    label.offset = {0, 2};
+    label.z_index = 10000.0f;
+    const lumora::Sprite banner{
+        .texture = load_sprite_or_die(b.engine, b.manifest, "toast_notification_bg"),
+        .offset = {0, 2},
+        .z_index = 9999.0f,
+    };
+    const lumora::Entity toast =
+        b.world.spawn_with(std::move(label), banner, lumora::Position{-92, -80},
+                           ToastNotification{}, EntityLifetime{.lifetime = 3.0f});
+    restack_toasts(b.world);
+    return toast;
+}
+
+lumora::Entity build_kickup_effect(BuildContext& b, lumora::Entity target) {
+    lumora::Aseprite sheet = sheet_by_key(b, "kickup_effect");
+    sheet.z_index = 1000.0f;
+    return b.world.spawn_with(std::move(sheet), PositionTracker{.target = target},
+                              YSortKey{1000, 1}, KickupEffect{}, lumora::Position{0, 0});
+}
+
+lumora::Entity build_bomb_effect(BuildContext& b, lumora::Position at) {
+    lumora::Aseprite sheet = load_aseprite_files_or_die(b.engine, "bomb_effect.png",
+                                                        "bomb_effect.json");
+    return b.world.spawn_with(started(std::move(sheet), {.tag = "explode"}), at,
+                              EntityLifetime{.lifetime = 1.0f}, YSortKey{1000, 1});
+}
+
+lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at) {
+    lumora::Aseprite sheet = started(sheet_by_key(b, "party_pop_effect"), {.tag = "pop"});
+    const float length = sheet.animation_duration("pop");
+    return b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
+                              EntityLifetime{.lifetime = length});
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "stage/stage_frame.hpp"
+
+#include <string>
+
+#include "achievements.hpp"
+#include "content_loading.hpp"
+
+namespace game {
+
+void play_sound(StageFrame& frame, std::string_view key) {
+    play_or_die(frame.engine, effects_mixer,
+                load_sound_or_die(frame.engine, frame.stage.manifest, key));
+}
+
+void play_sound_file(StageFrame& frame, std::string_view path) {
+    play_or_die(frame.engine, effects_mixer, load_sound_file_or_die(frame.engine, path));
+}
+
+void hurt_hero(StageFrame& frame, Hero& hero, std::int8_t amount) {
+    if (hero.take_damage(amount)) play_sound(frame, "hero_damaged");
+}
+
+void damage_village(StageFrame& frame, std::int8_t amount) {
+    if (grooble_king_present(frame.stage)) return;
+    frame.stage.village_hp = static_cast<std::int8_t>(frame.stage.village_hp - amount);
+    if (amount > 0) play_sound(frame, "hero_damaged");
+}
+
+void bless_heroes(lumora::EngineHandle& engine, WaveDefenseState& stage, bool visible) {
+    std::vector<std::string> toasts;
+    BuildContext b{engine, stage.world, stage.manifest, stage.game_data};
+    for (std::size_t k = 0; k < stage.heroes.size(); ++k) {
+        const lumora::Entity entity = stage.heroes[k];
+        Hero* hero = stage.world.get<Hero>(entity);
+        if (!hero) continue;
+        // A boxer's longer charge comes with its first blessing only.
+        if (hero->hero_class == HeroKind::Boxing && hero->blessings == 0) {
+            hero->max_charge *= 2.0f;
+            hero->base_attack_time *= 2.0f;
+        }
+        ++hero->blessings;
+        toasts.push_back("P" + std::to_string(k + 1) + " BLSSD");
+        if (visible) build_blessing_effects(b, entity);
+    }
+    play_or_die(engine, effects_mixer, load_sound_file_or_die(engine, "sfx/blessing.wav"));
+    if (!visible) return;
+    for (std::string& text : toasts) build_toast(b, std::move(text));
+}
+
+void track_and_toast(StageFrame& frame, std::span<const AchievementKind> events) {
+    if (events.empty()) return;
+    BuildContext b = frame.builder();
+    for (std::string& text : track_achievements(frame.save, frame.stage.manifest, events)) {
+        build_toast(b, std::move(text));
+    }
+}
+
+void pause_stage(WaveDefenseState& stage, lumora::EngineHandle& engine) {
+    stage.phase = WavePhase::Paused;
+    if (!stage.music) return;
+    if (auto paused = mixer_or_die(engine, music_mixer).pause(*stage.music); !paused) {
+        lumora::fatal("Unable to pause the stage music", paused.error());
+    }
+}
+
+bool any_player_pressed(const StageFrame& frame, Check check) {
+    for (std::size_t i = 0; i < frame.stage.players.size(); ++i) {
+        if (frame.player(i).pressed(check)) return true;
+    }
+    return false;
+}
+
+}  // namespace game

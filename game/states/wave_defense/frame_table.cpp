@@ -1,0 +1,122 @@
+// The order of a play frame. Every system of the stage runs from here, top to bottom, and
+// each sees the world as the one above left it: the hit step reads the overlap lists the last
+// physics step left, body sync hands this frame's velocities to the bodies, and the depth
+// sort runs after everything has moved.
+
+#include "states/wave_defense/frame_table.hpp"
+
+#include <string_view>
+
+#include "components/effect.hpp"
+#include "lumora/aseprite.hpp"
+#include "states/wave_defense/stage_end.hpp"
+#include "systems/camera_shake.hpp"
+#include "systems/component_rules.hpp"
+#include "systems/contact_damage.hpp"
+#include "systems/enemies.hpp"
+#include "systems/hero_control.hpp"
+#include "systems/hits.hpp"
+#include "systems/wave_spawner.hpp"
+
+namespace game {
+
+namespace {
+
+void hand_over_achievements(StageFrame& frame) {
+    track_and_toast(frame, frame.events);
+    frame.events.clear();
+}
+
+struct FrameRow {
+    std::string_view name;  // for whoever reads a profile of the frame
+    void (*step)(StageFrame&);
+    bool playing;
+    bool intermission;
+};
+
+// clang-format off
+constexpr FrameRow frame_table[] = {
+    // name                 step                                                        playing intermission
+    {"hero control",        hero_control_step,                                          true,   true},
+    {"hit",                 hit_step,                                                   true,   true},
+    {"rolling rock",        rolling_rock_step,                                          true,   true},
+    {"enemy",               enemy_step,                                                 true,   true},
+    {"delayed sound",       delayed_sound_step,                                         true,   true},
+    {"contact damage",      contact_damage_step,                                        true,   true},
+    {"achievements",        hand_over_achievements,                                     false,  true},   // Playing hands them over last
+    {"body sync",           body_sync_step,                                             true,   true},
+    {"physics",             [](StageFrame& f) { f.world().step_physics(f.delta); },     true,   true},
+    {"position tracker",    [](StageFrame& f) { run_position_trackers(f.world()); },    true,   true},
+    {"score pop-up",        [](StageFrame& f) { run_score_popups(f.world(), f.delta); }, true,  true},
+    {"depth sort",          [](StageFrame& f) { sort_by_depth(f.world()); },            true,   true},
+    {"visibility flasher",  [](StageFrame& f) { run_visibility_flashers(f.world(), f.delta); }, true, true},
+    {"animation",           [](StageFrame& f) { lumora::update_all_aseprites(f.world(), f.delta); }, true, true},
+    {"lifetime",            [](StageFrame& f) { run_lifetimes(f.world(), f.delta); },   true,   true},
+    {"camera shake",        camera_shake_step,                                          true,   true},
+};
+// clang-format on
+
+enum class Column : std::uint8_t { Playing, Intermission };
+
+void run_systems(StageFrame& frame, Column column) {
+    for (const FrameRow& row : frame_table) {
+        if (column == Column::Playing ? row.playing : row.intermission) row.step(frame);
+    }
+}
+
+// Either player's pause counts, whether or not the second player is in the stage.
+bool pause_pressed(const StageFrame& frame) {
+    return frame.player(0).pressed(Check::Pause) || frame.player(1).pressed(Check::Pause);
+}
+
+}  // namespace
+
+void delayed_sound_step(StageFrame& frame) {
+    std::vector<lumora::Entity> played;
+    std::vector<std::string> sounds;
+    frame.world().each<DelayedSoundEffect>(
+        [&](lumora::Entity entity, DelayedSoundEffect& delayed) {
+            delayed.elapsed += frame.delta;
+            if (delayed.elapsed < delayed.delay) return;
+            sounds.push_back(delayed.sound);
+            played.push_back(entity);
+        });
+    for (const std::string& sound : sounds) play_sound(frame, sound);
+    for (lumora::Entity entity : played) (void)frame.world().despawn(entity);
+}
+
+// A Playing frame runs the tracker before its pause check; an Intermission frame after it.
+void playing_frame(StageFrame& frame) {
+    run_position_trackers(frame.world());
+    if (pause_pressed(frame)) {
+        pause_stage(frame.stage, frame.engine);
+        return;
+    }
+    frame.stage.rock_timer += frame.delta;
+    spawn_step(frame);
+    if (frame.stage.king_defeated) grooble_flood_step(frame);
+    rock_step(frame);
+    run_systems(frame, Column::Playing);
+    lose_check(frame);
+    // A lost stage stays lost: the wave its last enemy ended does not clear it as well.
+    if (frame.stage.phase == WavePhase::Playing) wave_check(frame);
+    hand_over_achievements(frame);
+}
+
+void intermission_frame(StageFrame& frame) {
+    if (any_player_pressed(frame, Check::Pause)) {
+        pause_stage(frame.stage, frame.engine);
+        return;
+    }
+    run_position_trackers(frame.world());
+    run_systems(frame, Column::Intermission);
+    WaveDefenseState& stage = frame.stage;
+    stage.intermission_timer += frame.delta;
+    if (stage.intermission_timer >= 3.0f) {
+        stage.intermission_timer = 0.0f;
+        stage.spawn_queue = wave_queue_for(frame);
+        stage.phase = WavePhase::Playing;
+    }
+}
+
+}  // namespace game

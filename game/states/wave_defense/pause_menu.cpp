@@ -1,0 +1,106 @@
+#include "states/wave_defense/pause_menu.hpp"
+
+#include "content_loading.hpp"
+#include "lumora/label.hpp"
+
+namespace game {
+
+namespace {
+
+enum class PauseItem : std::uint64_t { Resume = 0, Options = 1, MainMenu = 2, Quit = 3 };
+constexpr std::uint64_t last_item = 3;
+
+void resume(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (active_enemy_count(stage) > 0 || grooble_king_present(stage)) {
+        stage.phase = WavePhase::Playing;
+    } else {
+        stage.phase = WavePhase::Intermission;
+    }
+    stage.options_panel.reset();
+    if (!stage.music) return;
+    if (auto resumed = mixer_or_die(frame.engine, music_mixer).resume(*stage.music); !resumed) {
+        lumora::fatal("Unable to resume the stage music", resumed.error());
+    }
+}
+
+// The options panel runs on top; when it has rolled up the stage takes the new language and
+// the save file is written.
+void update_options_panel(StageFrame& frame, ResourceManifest& resources) {
+    WaveDefenseState& stage = frame.stage;
+    if (!stage.options_panel->update(frame.engine, frame.save, resources)) return;
+    stage.options_panel.reset();
+    stage.manifest = resources;
+    write_save_at_moment(frame.engine, frame.save);
+}
+
+}  // namespace
+
+ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
+    WaveDefenseState& stage = frame.stage;
+    if (stage.options_panel) {
+        update_options_panel(frame, resources);
+        return screen_change::Stay{};
+    }
+    bool changed = false;
+    if (any_player_pressed(frame, Check::Up) && stage.pause_cursor > 0) {
+        --stage.pause_cursor;
+        changed = true;
+    } else if (any_player_pressed(frame, Check::Down) && stage.pause_cursor < last_item) {
+        ++stage.pause_cursor;
+        changed = true;
+    }
+    if (any_player_pressed(frame, Check::Back) && stage.pause_cursor != 0) {
+        stage.pause_cursor = 0;
+        changed = true;
+    }
+    ScreenChange change = screen_change::Stay{};
+    bool click = changed;
+    if (any_player_pressed(frame, Check::Start)) {
+        switch (static_cast<PauseItem>(stage.pause_cursor)) {
+            case PauseItem::Resume:
+                resume(frame);
+                click = true;
+                break;
+            case PauseItem::Options:
+                stage.options_panel.emplace(frame.engine, stage.uses_gamepad_prompts);
+                break;
+            case PauseItem::MainMenu:
+                change = screen_change::MainMenu{.restart_music = true};
+                click = true;
+                break;
+            case PauseItem::Quit:
+                if (auto quit = frame.engine.quit(); !quit) {
+                    lumora::fatal("Unable to quit", quit.error());
+                }
+                click = true;
+                break;
+        }
+    }
+    if (click) play_sound(frame, "menu_accept");
+    return change;
+}
+
+void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage,
+                     const SaveData& save, const ResourceManifest& resources) {
+    lumora::Graphics graphics = handle.graphics();
+    graphics.draw_color_rect({.width = 5000, .height = 5000, .color = {0, 0, 0, 130}}, {0, 0});
+    graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/pause_bg.png")},
+                         {128, 92});
+    const lumora::FontKey font = load_font_or_die(handle, stage.manifest, "chocolate_mono", 11);
+    const std::vector<std::string> items = stage.manifest.label("pause_options");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const float y = 120.0f - 16.0f * static_cast<float>(i);
+        if (auto drawn = graphics.draw_label(lumora::Label(items[i], font, 11), {128, y}); !drawn) {
+            lumora::fatal("Unable to draw the pause menu", drawn.error());
+        }
+        if (i == stage.pause_cursor) {
+            graphics.draw_sprite(
+                lumora::Sprite{.texture = load_sprite_or_die(handle, stage.manifest, "cursor")},
+                {128 - 52, y - 3});
+        }
+    }
+    if (stage.options_panel) stage.options_panel->draw(handle, save, resources);
+}
+
+}  // namespace game

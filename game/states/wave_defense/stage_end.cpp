@@ -1,0 +1,123 @@
+#include "states/wave_defense/stage_end.hpp"
+
+#include <string>
+
+#include "components/actor.hpp"
+#include "components/effect.hpp"
+#include "content_loading.hpp"
+#include "lumora/aseprite.hpp"
+#include "lumora/label.hpp"
+
+namespace game {
+
+namespace {
+
+void play_on_every_hero(lumora::World& world, std::string_view tag) {
+    world.each<Hero, lumora::Aseprite>(
+        [&](lumora::Entity, const Hero&, lumora::Aseprite& sheet) { sheet.play(tag); });
+}
+
+void play_sting(StageFrame& frame, std::string_view key) {
+    clear_mixer_or_die(frame.engine, music_mixer);
+    play_or_die(frame.engine, music_mixer,
+                load_sound_or_die(frame.engine, frame.stage.manifest, key));
+}
+
+// The heroes fall to the flood that follows the King: the resting music, and the story goes on.
+void heroes_rest(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (stage.music) (void)mixer_or_die(frame.engine, music_mixer).stop(*stage.music);
+    const lumora::InstanceId rest = play_looping_or_die(
+        frame.engine, music_mixer, load_sound_file_or_die(frame.engine, "heroes_rest_intro.ogg"));
+    stage.rest_music = std::pair{rest, lumora::wall_clock_seconds()};
+    play_on_every_hero(stage.world, "death");
+    stage.phase = WavePhase::HeroesRest;
+    stage.lose_timer = 0.0f;
+    stage.fade.emplace(FadeKind::ToBlack);
+}
+
+void fall(StageFrame& frame) {
+    frame.world().each<Hero>([](lumora::Entity, Hero& hero) {
+        if (hero.state == HeroState::Downed) return;
+        hero.state = HeroState::Downed;
+        hero.downed_time = 0.0f;
+    });
+    play_sting(frame, "lose_sting");
+    frame.stage.phase = WavePhase::Falling;
+}
+
+// Between survival waves every downed hero gets back up with one more hit point.
+void revive_downed_heroes(StageFrame& frame) {
+    bool revived = false;
+    frame.world().each<Hero>([&](lumora::Entity, Hero& hero) {
+        if (hero.ghost || hero.hp > 0) return;
+        hero.state = HeroState::Idle;
+        hero.downed_time = 0.0f;
+        hero.hp = static_cast<std::int8_t>(std::min<int>(hero.hp + 1, hero.max_hp));
+        revived = true;
+    });
+    if (revived) play_sound_file(frame, "sfx/Revive.wav");
+}
+
+void stage_cleared(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    play_sting(frame, "victory_sting");
+    if (stage.survival || stage.stage < 2) {
+        stage.phase = WavePhase::StageCleared;
+        play_on_every_hero(stage.world, "idle_down");
+    } else {
+        stage.phase = WavePhase::BossFadeOut;
+        stage.fade.emplace(FadeKind::ToBlack);
+    }
+}
+
+void build_wave_title(StageFrame& frame) {
+    lumora::Label title("Wave " + std::to_string(frame.stage.wave + 1),
+                        load_font_or_die(frame.engine, frame.stage.manifest, "chocolate_mono", 11),
+                        11);
+    title.z_index = 10000.0f;
+    frame.world().spawn_with(std::move(title), lumora::Position{0, 0},
+                             VisibilityFlasher{.interval = 0.5f, .duration = 3.0f},
+                             EntityLifetime{.lifetime = 3.0f}, WaveLabel{});
+}
+
+}  // namespace
+
+void lose_check(StageFrame& frame) {
+    int hit_points = 0;
+    frame.world().each<Hero>([&](lumora::Entity, const Hero& hero) {
+        if (!hero.ghost) hit_points += hero.hp;
+    });
+    if (hit_points != 0 && frame.stage.village_hp >= 1) return;
+    if (frame.stage.king_defeated) {
+        heroes_rest(frame);
+    } else {
+        fall(frame);
+    }
+}
+
+void wave_check(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (active_enemy_count(stage) != 0 || stage.wave >= stage.last_wave) return;
+    for (lumora::Entity title : stage.world.query<WaveLabel>()) (void)stage.world.despawn(title);
+    stage.phase = WavePhase::Intermission;
+    ++stage.wave;
+    if (stage.survival && stage.wave == 10) frame.events.push_back(AchievementKind::SurvivalWaveTen);
+    if (stage.survival) revive_downed_heroes(frame);
+    if (stage.survival && (stage.wave == 3 || stage.wave == 8)) bless_heroes(frame.engine, stage, true);
+    if (stage.wave >= stage.last_wave) {
+        stage_cleared(frame);
+        return;
+    }
+    build_wave_title(frame);
+}
+
+SpawnQueue wave_queue_for(StageFrame& frame) {
+    const WaveDefenseState& stage = frame.stage;
+    const std::uint64_t level = stage.survival ? stage.wave : stage.wave + 3 * stage.stage;
+    const std::uint64_t players = stage.survival ? stage.players.size() : 1;
+    return build_wave_queue(static_cast<std::uint32_t>(std::min<std::uint64_t>(level, UINT32_MAX)),
+                            players, stage.game_data, frame.random);
+}
+
+}  // namespace game

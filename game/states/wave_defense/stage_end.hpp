@@ -1,0 +1,19 @@
+#pragma once
+// How a wave and a stage end: the lose check, the wave check with its titles, revivals and
+// blessings, and the queue of the wave to come.
+
+#include "stage/stage_frame.hpp"
+
+namespace game {
+
+// Lost when every hero that is not a ghost is out of hit points, or the village has fallen.
+void lose_check(StageFrame& frame);
+
+// When nothing is left of the wave: the next wave's intermission, or the stage cleared.
+void wave_check(StageFrame& frame);
+
+// The queue of the current wave: survival plays the wave's own level sized for its players;
+// story stages play levels 0-2, 3-5 and 6-8, sized for one.
+SpawnQueue wave_queue_for(StageFrame& frame);
+
+}  // namespace game

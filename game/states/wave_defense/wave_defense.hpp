@@ -1,0 +1,51 @@
+#pragma once
+// The play screen: a stage of waves in survival or story mode. GameRoot enters it with the
+// players' picks, updates it every frame and draws it.
+
+#include <optional>
+#include <vector>
+
+#include "lumora/engine.hpp"
+#include "random.hpp"
+#include "resources/game_data.hpp"
+#include "resources/resource_manifest.hpp"
+#include "save/save_data.hpp"
+#include "screen_change.hpp"
+#include "stage/wave_defense_state.hpp"
+
+namespace game {
+
+// What the stage reaches outside itself: GameRoot's save record (options, achievements),
+// manifest (the options panel edits its language) and generator.
+struct StageContext {
+    SaveData& save;
+    ResourceManifest& resources;
+    Random& random;
+};
+
+struct StageStart {
+    std::uint64_t stage = 0;
+    bool survival = false;
+    bool start_music = true;
+    std::vector<PlayerPick> players;
+    std::vector<SkinKind> unlocked_skins;
+    std::optional<lumora::InstanceId> carried_music;
+};
+
+void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
+                        const ResourceManifest& manifest, const GameData& data,
+                        const StageStart& start, Random& random);
+
+// One frame, with the input taken from the engine.
+ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
+                                 StageContext context);
+
+// One frame with a given input and delta: the seam tests drive a stage through.
+ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& stage,
+                             StageContext context, const lumora::InputSnapshot& input,
+                             float delta);
+
+void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
+                       const SaveData& save, const ResourceManifest& resources);
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "systems/wave_spawner.hpp"
+
+#include "components/enemy.hpp"
+
+namespace game {
+
+namespace {
+
+void build_enemy(StageFrame& frame, const SpawnEntry& entry) {
+    BuildContext b = frame.builder();
+    const WaveEnemyRow& row = wave_enemy_row(entry.kind);
+    // The magi boss, the mungus and its commander join the waves with their behaviours;
+    // until then their entries walk in as the groobles their rows name.
+    build_grooble(b, {.kind = row.grooble_kind,
+                      .at = {entry.x, entry.y},
+                      .walk_elapsed = frame.random.range_f32(0.0f, 4.5f)});
+}
+
+}  // namespace
+
+void spawn_step(StageFrame& frame) {
+    SpawnQueue& queue = frame.stage.spawn_queue;
+    if (queue.empty()) return;
+    SpawnEntry& front = queue.front();
+    for (std::uint64_t i = 0; i < frame.stage.speed_multiplier; ++i) front.delay -= frame.delta;
+    if (front.delay > 0.0f) return;
+    const SpawnEntry due = front;
+    queue.pop_front();
+    build_enemy(frame, due);
+}
+
+void grooble_flood_step(StageFrame& frame) {
+    frame.stage.flood_timer += frame.delta;
+    if (frame.stage.flood_timer < 1.0f) return;
+    frame.stage.flood_timer = 0.0f;
+    frame.stage.spawn_queue = grooble_flood_queue();
+}
+
+void rock_step(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    const std::uint64_t magi_bosses = stage.world.query<MagiBoss>().size();
+    if (magi_bosses == active_enemy_count(stage) || stage.rock_timer < stage.rock_interval ||
+        !stage.rocks_enabled) {
+        return;
+    }
+    stage.rock_timer = 0.0f;
+    const float y = frame.random.range_f32(-80.0f, 64.0f);
+    BuildContext b = frame.builder();
+    build_caution(b, {120.0f, y});
+    build_rolling_rock(b, {260.0f, y});
+    stage.rock_interval = frame.random.range_f32(13.0f, 16.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// The HUD over the field: the black bands, one row per player at the bottom (mark, hit
+// points, score, blessing level), the stage's status at the top (village, wave, enemies
+// left, speed) or the Grooble King's health, and the charge meters over charging heroes.
+// It holds no state: every element is drawn from the stage as it is this frame.
+
+#include "lumora/engine.hpp"
+#include "stage/wave_defense_state.hpp"
+
+namespace game {
+
+void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage);
+
+// The darkening at the end of a stage, in four steps over 1.28 s.
+void draw_end_darkening(lumora::Graphics& graphics, float end_timer);
+
+}  // namespace game
