@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "audio/audio_compiler.hpp"
 #include "contentc/build_manifest.hpp"
 #include "contentc/content_hash.hpp"
 #include "contentc/content_tree.hpp"
@@ -14,14 +15,7 @@
 #include "contentc/sheet_json.hpp"
 #include "contentc/source_rules.hpp"
 #include "contentc/sprite_source.hpp"
-
-// Fonts and sounds have compilers of their own, linked in when the tree has them.
-#ifdef CONTENTC_HAS_FONTS
 #include "fonts/font_compiler.hpp"
-#endif
-#ifdef CONTENTC_HAS_AUDIO
-#include "audio/audio_compiler.hpp"
-#endif
 
 namespace contentc {
 
@@ -256,18 +250,11 @@ Status ContentBuild::compile_external(const Job& job) {
     fs::create_directories(output.parent_path(), error);
     if (error)
         return fail("cannot create the folder of '" + output.string() + "': " + error.message());
-    switch (job.type) {
-#ifdef CONTENTC_HAS_FONTS
-        case SourceType::Font: return compile_font(source, output);
-#endif
-#ifdef CONTENTC_HAS_AUDIO
-        case SourceType::Sound: return compile_sfx(source, output);
-        case SourceType::Music: return compile_music(source, output);
-#endif
-        default:
-            return fail(source.string() + ": this contentc was built without the compiler for '" +
-                        job.relative.extension().string() + "' files");
-    }
+    if (job.type == SourceType::Font) return compile_font(source, output);
+    if (job.type == SourceType::Sound) return compile_sfx(source, output);
+    // Music is all that is left: notes and unknown files never become jobs, and art and
+    // copies are made elsewhere.
+    return compile_music(source, output);
 }
 
 // None when an input cannot be read (it was deleted or moved): the source must be made again.
