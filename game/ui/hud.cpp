@@ -50,8 +50,8 @@ public:
 
     void text(std::string shown, std::string_view font, std::uint16_t size, lumora::Position at,
               lumora::Color color = lumora::white, std::optional<float> max_width = 300.0f) {
-        lumora::Label label(std::move(shown), load_font_or_die(handle_, stage_.manifest, font, size),
-                            size);
+        lumora::Label label(std::move(shown),
+                            load_font_or_die(handle_, stage_.manifest, font, size), size);
         label.color = color;
         label.max_width = max_width;
         if (auto drawn = graphics_.draw_label(label, at); !drawn) {
@@ -177,8 +177,8 @@ void boss_bar(HudPainter& hud) {
     hud.text("HP", "chocolate_mono", 11, boss_label_at);
     hud.image("final_boss_hp_bar", boss_bar_at);
     for (int k = 0; k < hp; ++k) {
-        hud.image("final_boss_hp_tick", {boss_bar_at.x - 76 + 17.0f * static_cast<float>(k),
-                                         boss_bar_at.y});
+        hud.image("final_boss_hp_tick",
+                  {boss_bar_at.x - 76 + 17.0f * static_cast<float>(k), boss_bar_at.y});
     }
 }
 
@@ -214,7 +214,7 @@ void draw_end_darkening(lumora::Graphics& graphics, float end_timer) {
     } else if (end_timer >= 0.32f) {
         alpha = 100;
     }
-    graphics.draw_color_rect({.width = 500, .height = 500, .color = {0, 0, 0, alpha}}, {0, 0});
+    graphics.draw_color_rect({.width = 500, .height = 500, .color = {0, 0, 0, alpha}}, {128, 120});
 }
 
 }  // namespace game

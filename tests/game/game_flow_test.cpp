@@ -233,4 +233,23 @@ TEST(GameFlow, SurvivalStartsAStageWithTheHammerHeroAndItsMusic) {
     EXPECT_EQ(playing(s, "BGM"), 1u);
 }
 
+TEST(GameFlow, LeftAloneTheVillageFallsAndTheGameReturnsToTheMenuWithTheSaveWritten) {
+    Scenario s;
+    reach_main_menu(s);
+    choose_menu_entry(s, 0);  // survival
+    s.run_for(20.0);
+    std::filesystem::remove(s.save_path());
+    int seconds = 0;
+    while (s.root().state() == ScreenState::WaveDefense && seconds < 120) {
+        s.run_for(1.0);
+        ++seconds;
+        if (s.root().wave_defense().phase == game::WavePhase::GameOverFade) {
+            s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "stage_lost.png");
+        }
+    }
+    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
+    EXPECT_LT(seconds, 60) << "an idle player loses within the first two waves";
+    EXPECT_TRUE(std::filesystem::exists(s.save_path()));
+}
+
 }  // namespace

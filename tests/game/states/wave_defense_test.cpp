@@ -1,0 +1,231 @@
+// A stage as it plays, driven frame by frame with a seeded generator and scripted input.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "builders/builders.hpp"
+#include "components/effect.hpp"
+#include "components/enemy.hpp"
+#include "components/hero.hpp"
+#include "lumora/label.hpp"
+#include "support/stage_harness.hpp"
+
+namespace {
+
+using game::Hero;
+using game::WavePhase;
+using lumora::Key;
+using test_support::keys;
+using test_support::StageHarness;
+using test_support::StageSetup;
+
+void reach_playing(StageHarness& h) {
+    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
+}
+
+Hero& first_hero(StageHarness& h) {
+    return *h.world().get<Hero>(h.stage().heroes.front());
+}
+
+lumora::Position hero_position(StageHarness& h, std::size_t i = 0) {
+    return *h.world().get<lumora::Position>(h.stage().heroes[i]);
+}
+
+// A grooble standing still where the builder puts it.
+lumora::Entity still_grooble(StageHarness& h, lumora::Position at, std::int8_t hp = 1) {
+    lumora::Entity built;
+    h.with_engine([&](lumora::EngineHandle& handle) {
+        game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
+        built = game::build_grooble(b, {.at = at});
+    });
+    auto* grooble = h.world().get<game::Grooble>(built);
+    grooble->speed = 0.0f;
+    grooble->hp = hp;
+    return built;
+}
+
+// Removes every enemy and queued entry, so the next Playing frame ends the wave.
+void clear_wave(StageHarness& h) {
+    h.stage().spawn_queue.clear();
+    for (lumora::Entity grooble : h.world().query<game::Grooble>())
+        (void)h.world().despawn(grooble);
+}
+
+std::vector<std::string> toast_texts(StageHarness& h) {
+    std::vector<std::string> texts;
+    h.world().each<game::ToastNotification, lumora::Label>(
+        [&](lumora::Entity, const game::ToastNotification&, const lumora::Label& label) {
+            texts.push_back(label.text);
+        });
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+TEST(WaveDefense, APausePressedInAPlayingFrameEndsItBeforeTheSpawner) {
+    StageHarness h;
+    reach_playing(h);
+    h.stage().spawn_queue.front().delay = 0.001f;  // due this frame
+    const std::size_t queued = h.stage().spawn_queue.size();
+    h.step(1, keys({}, {Key::Escape}));
+    EXPECT_EQ(h.stage().phase, WavePhase::Paused);
+    EXPECT_EQ(h.stage().spawn_queue.size(), queued);
+    EXPECT_TRUE(h.world().query<game::Grooble>().empty());
+    h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "pause.png");
+
+    h.step(1, keys({}, {Key::Z}));  // resume: enemies are still queued
+    EXPECT_EQ(h.stage().phase, WavePhase::Playing);
+}
+
+TEST(WaveDefense, HitStopFreezesAOnePlayerStageAndNeverATwoPlayerOne) {
+    for (const std::size_t players : {1u, 2u}) {
+        StageHarness h({.players = std::vector<game::PlayerPick>(players)});
+        reach_playing(h);
+        h.stage().hit_stop_frames = 3;
+        const lumora::Position before = hero_position(h);
+        h.step(2, keys({Key::Right}));
+        if (players == 1) {
+            EXPECT_EQ(hero_position(h), before);
+            EXPECT_EQ(h.stage().hit_stop_frames, 1);
+        } else {
+            EXPECT_GT(hero_position(h).x, before.x);
+            EXPECT_EQ(h.stage().hit_stop_frames, 0);
+        }
+    }
+}
+
+TEST(WaveDefense, AwardScoreAppliesTheSpeedBonusAndOneMultiplierToNonGhostHeroes) {
+    game::WaveDefenseState stage;
+    stage.speed_multiplier = 3;
+    const auto hero =
+        stage.world.spawn_with(Hero{.player_index = 0}, game::ScoreMultiplier{.factor = 2.0f});
+    const auto ghost = stage.world.spawn_with(Hero{.player_index = 0, .ghost = true});
+    const auto other = stage.world.spawn_with(Hero{.player_index = 1});
+    EXPECT_EQ(game::award_score(stage, 1000, 0), 2800u);
+    EXPECT_EQ(stage.world.get<Hero>(hero)->score, 2800u);
+    EXPECT_EQ(stage.world.get<Hero>(ghost)->score, 0u);
+    EXPECT_EQ(stage.world.get<Hero>(other)->score, 0u);
+    EXPECT_EQ(game::total_score(stage), 2800u);
+}
+
+TEST(WaveDefense, ADownedSurvivalHeroGetsUpAtTheNextWaveWithOneSound) {
+    StageHarness h;
+    reach_playing(h);
+    first_hero(h).hp = 0;
+    first_hero(h).state = game::HeroState::Downed;
+    h.stage().village_hp = 8;
+    // Another hero keeps the stage from being lost meanwhile.
+    h.with_engine([&](lumora::EngineHandle& handle) {
+        game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
+        game::build_hero(b, 1, 0, {}, {0, 0});
+    });
+    clear_wave(h);
+    const std::size_t sounds_before = h.playing("SFX").size();
+    h.step();
+    EXPECT_EQ(h.stage().wave, 1u);
+    EXPECT_EQ(h.stage().phase, WavePhase::Intermission);
+    EXPECT_EQ(first_hero(h).hp, 1);
+    EXPECT_EQ(first_hero(h).state, game::HeroState::Idle);
+    EXPECT_EQ(h.playing("SFX").size(), sounds_before + 1);
+}
+
+TEST(WaveDefense, SurvivalBlessesEveryHeroAtWavesThreeAndEightWithAToastEach) {
+    StageHarness h({.players = {game::PlayerPick{}, game::PlayerPick{}}});
+    reach_playing(h);
+    for (const std::uint64_t reaching : {3u, 8u}) {
+        h.stage().wave = reaching - 1;
+        h.stage().phase = WavePhase::Playing;
+        clear_wave(h);
+        h.step();
+        EXPECT_EQ(h.stage().wave, reaching);
+        EXPECT_EQ(first_hero(h).blessings, reaching == 3 ? 1u : 2u);
+        EXPECT_EQ(toast_texts(h), (std::vector<std::string>{"P1 BLSSD", "P2 BLSSD"}));
+        h.step(200);  // the toasts go
+    }
+}
+
+TEST(WaveDefense, TheFirstWaveHasNoTitleAndTheSecondIsTitledWave2) {
+    StageHarness h;
+    reach_playing(h);
+    EXPECT_TRUE(h.world().query<game::WaveLabel>().empty());
+    clear_wave(h);
+    h.step();
+    const auto titles = h.world().query<game::WaveLabel>();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(h.world().get<lumora::Label>(titles.front())->text, "Wave 2");
+    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
+    EXPECT_FALSE(h.stage().spawn_queue.empty());
+}
+
+TEST(WaveDefense, AHammerSwingHitsAGroobleOnceHoweverLongItOverlaps) {
+    StageHarness h;
+    reach_playing(h);
+    h.stage().spawn_queue.clear();
+    const lumora::Position at = hero_position(h);
+    h.step(1, keys({}, {Key::Right}));  // face right
+    const lumora::Entity grooble = still_grooble(h, {at.x + 16, at.y}, 3);
+    h.step(1);                      // the physics sees it overlap
+    h.step(1, keys({}, {Key::Z}));  // swing
+    h.step(40);                     // the whole swing and more, overlapping
+    EXPECT_EQ(h.world().get<game::Grooble>(grooble)->hp, 2);
+    h.step(1, keys({}, {Key::Z}));  // a second swing hits again
+    h.step(40);
+    EXPECT_EQ(h.world().get<game::Grooble>(grooble)->hp, 1);
+}
+
+TEST(WaveDefense, AKilledGroobleScoresForItsHitterWithAPopup) {
+    StageHarness h;
+    reach_playing(h);
+    h.stage().spawn_queue.clear();
+    const lumora::Position at = hero_position(h);
+    h.step(1, keys({}, {Key::Right}));
+    const lumora::Entity grooble = still_grooble(h, {at.x + 16, at.y});
+    h.step(1);
+    h.step(1, keys({}, {Key::Z}));
+    h.step(20);
+    EXPECT_FALSE(h.world().contains(grooble));
+    EXPECT_EQ(first_hero(h).score, 1000u);
+    EXPECT_FALSE(h.world().query<game::ScorePopup>().empty());
+}
+
+TEST(WaveDefense, ContactHurtsAHeroOnceThenNotWhileItIsInvulnerable) {
+    StageHarness h;
+    reach_playing(h);
+    h.stage().spawn_queue.clear();
+    const lumora::Position at = hero_position(h);
+    still_grooble(h, at);
+    h.step(3);
+    EXPECT_EQ(first_hero(h).hp, 9);
+    h.step(40);  // 0.67 s: still unhurtable
+    EXPECT_EQ(first_hero(h).hp, 9);
+    h.step(10);  // past 0.8 s
+    EXPECT_EQ(first_hero(h).hp, 8);
+}
+
+TEST(WaveDefense, ToastsStackYoungestLowest) {
+    StageHarness h;
+    std::vector<lumora::Entity> toasts;
+    for (int i = 0; i < 3; ++i) {
+        for (lumora::Entity older : toasts) {
+            h.world().get<game::EntityLifetime>(older)->elapsed += 0.5f;
+        }
+        h.with_engine([&](lumora::EngineHandle& handle) {
+            game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
+            toasts.push_back(game::build_toast(b, "toast " + std::to_string(i)));
+        });
+    }
+    EXPECT_FLOAT_EQ(h.world().get<lumora::Position>(toasts[2])->y, -80.0f);
+    EXPECT_FLOAT_EQ(h.world().get<lumora::Position>(toasts[1])->y, -66.0f);
+    EXPECT_FLOAT_EQ(h.world().get<lumora::Position>(toasts[0])->y, -52.0f);
+}
+
+TEST(WaveDefense, AStageInPlay) {
+    StageHarness h;
+    reach_playing(h);
+    h.step(60 * 14, keys({Key::Right}));
+    h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "stage.png");
+    EXPECT_FALSE(h.world().query<game::Grooble>().empty());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// A stage, headless and deterministic: the real engine on the compiled content, a stage
+// entered with chosen picks and a seeded generator, and frames run at a fixed delta with an
+// input snapshot the test writes (keys held, keys just pressed), passed straight to the
+// stage's frame instead of the engine's live input.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "lumora/engine.hpp"
+#include "lumora/image.hpp"
+#include "random.hpp"
+#include "resources/game_data.hpp"
+#include "resources/resource_manifest.hpp"
+#include "save/save_data.hpp"
+#include "screen_change.hpp"
+#include "stage/wave_defense_state.hpp"
+#include "support/headless.hpp"
+
+namespace test_support {
+
+struct StageSetup {
+    std::vector<game::PlayerPick> players{game::PlayerPick{}};
+    bool survival = true;
+    std::uint64_t stage = 0;
+    std::uint64_t seed = 7;
+    game::SaveData save;
+};
+
+// Keys held this frame; `pressed` ones went down this frame (held too).
+lumora::InputSnapshot keys(std::initializer_list<lumora::Key> held,
+                           std::initializer_list<lumora::Key> pressed = {});
+
+class StageHarness {
+public:
+    static constexpr float frame = 1.0f / 60.0f;
+
+    explicit StageHarness(const StageSetup& setup = {});
+    ~StageHarness();
+
+    // Runs frames with the same input; stops early once the stage asks to leave.
+    void step(int frames = 1, const lumora::InputSnapshot& input = {});
+    // Runs frames until `done` holds (checked before each frame), at most `limit` of them;
+    // true if it held.
+    bool step_until(const std::function<bool()>& done, int limit,
+                    const lumora::InputSnapshot& input = {});
+    // Anything else done inside a frame, with the engine handle.
+    void with_engine(const std::function<void(lumora::EngineHandle&)>& action);
+
+    game::WaveDefenseState& stage() { return stage_; }
+    lumora::World& world() { return stage_.world; }
+    game::SaveData& save() { return save_; }
+    game::Random& random() { return random_; }
+    const game::ScreenChange& last_change() const { return last_change_; }
+    lumora::Engine& engine() { return *engine_; }
+
+    // The instances a mixer holds now (sounds started and not yet finished).
+    std::vector<lumora::InstanceId> playing(std::string_view mixer);
+
+    // The stage drawn into a 256 x 240 target.
+    lumora::Image picture();
+    void write_picture(const std::filesystem::path& png);
+
+private:
+    TempWorkdir workdir_;
+    std::unique_ptr<lumora::Engine> engine_;
+    game::WaveDefenseState stage_;
+    game::ResourceManifest resources_;
+    game::GameData data_;
+    game::SaveData save_;
+    game::Random random_;
+    game::ScreenChange last_change_ = game::screen_change::Stay{};
+    lumora::TextureKey target_;
+    std::function<void(lumora::EngineHandle&)> action_;
+};
+
+}  // namespace test_support
