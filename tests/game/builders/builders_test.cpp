@@ -1,0 +1,84 @@
+// The recipes on the shipped content: each builds, with the components, colliders and drawing
+// options the stage relies on.
+
+#include "builders/builders.hpp"
+
+#include <gtest/gtest.h>
+
+#include "components/effect.hpp"
+#include "components/enemy.hpp"
+#include "lumora/aseprite.hpp"
+#include "support/stage_harness.hpp"
+
+namespace {
+
+using game::BuildContext;
+using game::HeroKind;
+using game::SkinKind;
+using test_support::StageHarness;
+
+void build(StageHarness& h, const std::function<void(BuildContext&)>& recipe) {
+    h.with_engine([&](lumora::EngineHandle& handle) {
+        BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
+        recipe(b);
+    });
+}
+
+TEST(Builders, EveryRecipeBuildsOnTheShippedContent) {
+    StageHarness h;
+    build(h, [](BuildContext& b) {
+        for (std::uint8_t hero = 0; hero < game::hero_kind_count; ++hero) {
+            for (std::uint8_t skin = 0; skin < game::skin_kind_count; ++skin) {
+                game::build_hero(b, 0, 0, {HeroKind{hero}, SkinKind{skin}}, {0, 0});
+            }
+        }
+        const lumora::Entity hero = game::build_hero(b, 1, 1, {}, {10, 10});
+        game::build_blessing_effects(b, hero);
+        for (const game::GroobleKind kind :
+             {game::GroobleKind::Plain, game::GroobleKind::Armored, game::GroobleKind::Flame,
+              game::GroobleKind::ArmoredFlame, game::GroobleKind::Bomber,
+              game::GroobleKind::ArmoredBomber}) {
+            game::build_grooble(b, {.kind = kind, .at = {50, 0}});
+        }
+        game::build_bomber_egg(b, {0, 0});
+        game::build_egg_splatter(b, {0, 0});
+        game::build_rolling_rock(b, {0, 0});
+        game::build_caution(b, {0, 0});
+        for (const SkinKind skin : {SkinKind::Default, SkinKind::CatsMcbats}) {
+            game::build_hammer_spark(b, game::Facing::Left, {0, 0}, {-54, 0}, hero, skin);
+        }
+        game::build_score_popup(b, 1000, {0, 0});
+        game::build_toast(b, "P1 BLSSD");
+    });
+    EXPECT_EQ(h.world().query<game::Hero>().size(),
+              1u + 21u + 1u);  // the stage's own, 21 looks, one more
+}
+
+TEST(Builders, ABlessedBoxerChargesTwiceAsLongOnceAndSkinsOfAnotherClassFallBack) {
+    StageHarness h;
+    lumora::Entity boxer;
+    build(h, [&](BuildContext& b) {
+        boxer = game::build_hero(b, 0, 3, {HeroKind::Boxing, SkinKind::Default}, {0, 0});
+    });
+    EXPECT_FLOAT_EQ(h.world().get<game::Hero>(boxer)->max_charge, 0.8f);
+    EXPECT_FLOAT_EQ(h.world().get<game::Hero>(boxer)->base_attack_time, 0.72f);
+
+    EXPECT_EQ(game::hero_sheet_key(HeroKind::Sniper, SkinKind::CatsMcbats), "sniper_hero");
+    EXPECT_EQ(game::hero_sheet_key(HeroKind::Boxing, SkinKind::Globule), "globule");
+    EXPECT_EQ(game::hero_sheet_key(HeroKind::Sowmire, SkinKind::CyberSniper), "sowmire_hero");
+}
+
+TEST(Builders, CollisionBoxesNeedABodyAndKeepTheirGroupsAndSensorFlag) {
+    StageHarness h;
+    build(h, [&](BuildContext& b) {
+        const lumora::Entity bare = h.world().spawn_with(lumora::Position{0, 0});
+        const auto failed = game::build_collision_boxes(b, bare, "grooble");
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().message, "Unable to build collision boxes for grooble");
+    });
+    EXPECT_EQ(game::collision_group("player"), (lumora::CollisionGroups{2, 5}));
+    EXPECT_EQ(game::collision_group("card"), (lumora::CollisionGroups{1, 2}));
+    EXPECT_FALSE(game::collision_group("nothing"));
+}
+
+}  // namespace
