@@ -239,14 +239,18 @@ TEST(GameFlow, LeftAloneTheVillageFallsAndTheGameReturnsToTheMenuWithTheSaveWrit
     choose_menu_entry(s, 0);  // survival
     s.run_for(20.0);
     std::filesystem::remove(s.save_path());
-    int seconds = 0;
-    while (s.root().state() == ScreenState::WaveDefense && seconds < 120) {
-        s.run_for(1.0);
-        ++seconds;
-        if (s.root().wave_defense().phase == game::WavePhase::GameOverFade) {
+    int frames = 0;
+    bool pictured = false;
+    while (s.root().state() == ScreenState::WaveDefense && frames < 120 * 60) {
+        s.step();
+        ++frames;
+        const game::WaveDefenseState& stage = s.root().wave_defense();
+        if (!pictured && stage.phase == game::WavePhase::GameOverFade && stage.end_timer >= 0.4f) {
             s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "stage_lost.png");
+            pictured = true;
         }
     }
+    const int seconds = frames / 60;
     EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
     EXPECT_LT(seconds, 60) << "an idle player loses within the first two waves";
     EXPECT_TRUE(std::filesystem::exists(s.save_path()));
