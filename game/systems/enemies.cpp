@@ -169,19 +169,19 @@ void rolling_rock_step(StageFrame& frame) {
     lumora::World& world = frame.world();
     std::vector<Fallen> destroyed;
     std::vector<lumora::Entity> arrived;
-    world.each<RollingRock, Velocity, lumora::Position>(
-        [&](lumora::Entity entity, RollingRock& rock, Velocity& velocity,
-            const lumora::Position& at) {
-            if (rock.just_destroyed) {
-                rock.just_destroyed = false;
-                destroyed.push_back({entity, at, rock.last_hitter});
-            }
-            velocity = rock.destroyed ? Velocity{} : Velocity{-rock.speed, 0.0f};
-            for (lumora::Entity other : contacts_of(world, entity)) {
-                if (world.has<GroobleGoal>(other)) arrived.push_back(entity);
-                if (auto* hero = world.get<Hero>(other)) hurt_hero(frame, *hero, 1);
-            }
-        });
+    world.each<RollingRock, Velocity, lumora::Position>([&](lumora::Entity entity,
+                                                            RollingRock& rock, Velocity& velocity,
+                                                            const lumora::Position& at) {
+        if (rock.just_destroyed) {
+            rock.just_destroyed = false;
+            destroyed.push_back({entity, at, rock.last_hitter});
+        }
+        velocity = rock.destroyed ? Velocity{} : Velocity{-rock.speed, 0.0f};
+        for (lumora::Entity other : contacts_of(world, entity)) {
+            if (world.has<GroobleGoal>(other)) arrived.push_back(entity);
+            if (auto* hero = world.get<Hero>(other)) hurt_hero(frame, *hero, 1);
+        }
+    });
     if (!destroyed.empty()) play_sound(frame, "grooble_whacked");
     for (const Fallen& fallen : destroyed) {
         const RollingRock* rock = world.get<RollingRock>(fallen.entity);

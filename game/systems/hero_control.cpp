@@ -10,6 +10,7 @@
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/hero_attacks.hpp"
+#include "systems/sniper_shots.hpp"
 
 namespace game {
 
@@ -40,7 +41,8 @@ StatusQueues status_pass(StageFrame& frame) {
             }
             if (hero.state != HeroState::Downed) {
                 // Hit since the last pass: take_damage has just set the full time.
-                if (hero.invulnerable_left == hero.invulnerable_time) queues.flash.push_back(entity);
+                if (hero.invulnerable_left == hero.invulnerable_time)
+                    queues.flash.push_back(entity);
                 if (hero.invulnerable_left > 0.0f) {
                     hero.invulnerable_left = std::max(hero.invulnerable_left - frame.delta, 0.0f);
                 }
@@ -75,8 +77,8 @@ void apply_status_queues(StageFrame& frame, const StatusQueues& queues) {
     for (lumora::Entity entity : queues.flash) {
         const Hero* hero = frame.world().get<Hero>(entity);
         if (!hero) continue;
-        (void)frame.world().insert(entity, VisibilityFlasher{.interval = 0.1f,
-                                                             .duration = hero->invulnerable_time});
+        (void)frame.world().insert(
+            entity, VisibilityFlasher{.interval = 0.1f, .duration = hero->invulnerable_time});
     }
     for (lumora::Entity entity : queues.ghosts_down) (void)frame.world().despawn(entity);
 }
@@ -130,6 +132,8 @@ void move_hero(Hero& hero, Velocity& velocity, lumora::Aseprite& sheet,
 void hero_control_step(StageFrame& frame) {
     const StatusQueues status = status_pass(frame);
     sowmire_heroes_step(frame);
+    boxing_heroes_step(frame);
+    sniper_shots_step(frame);
     slow_in_splatter(frame);
     advance_speed_multiplier(frame.stage, status.fast_forwards);
     apply_status_queues(frame, status);

@@ -29,7 +29,6 @@ HeroButtons read_hero_buttons(const StageFrame& frame, std::uint64_t player);
 
 // The movement rule shared by every class: sets facing, velocity, running or idle and the
 // matching looped animation.
-void move_hero(Hero& hero, Velocity& velocity, lumora::Aseprite& sheet,
-               const HeroButtons& buttons);
+void move_hero(Hero& hero, Velocity& velocity, lumora::Aseprite& sheet, const HeroButtons& buttons);
 
 }  // namespace game

@@ -25,8 +25,8 @@ struct HitTally {
     int criticals = 0;
     bool triple_kill = false;
     bool king_hurt = false;
-    std::vector<lumora::Entity> party_pops;       // upgraded sparks of the party skin that killed
-    std::vector<lumora::Entity> fresh_upgrades;   // sparks that just grew
+    std::vector<lumora::Entity> party_pops;      // upgraded sparks of the party skin that killed
+    std::vector<lumora::Entity> fresh_upgrades;  // sparks that just grew
     std::vector<lumora::Entity> sparks_to_remove;
 };
 
@@ -39,8 +39,9 @@ std::vector<Attacker> gather_attackers(lumora::World& world) {
         if (box.active_frames == 0) box.active = false;
         attackers.push_back({entity, true});
     });
-    world.each<HammerSpark>(
-        [&](lumora::Entity entity, const HammerSpark&) { attackers.push_back({entity, false}); });
+    world.each<HammerSpark>([&](lumora::Entity entity, const HammerSpark&) {
+        attackers.push_back({entity, false});
+    });
     return attackers;
 }
 
@@ -61,7 +62,9 @@ void strike_with_hitbox(lumora::World& world, lumora::Entity entity, HitTally& t
         const DamageResult result = deal_damage(
             world, target, static_cast<std::int8_t>(owner->attack_power), owner->player_index);
         tally.king_hurt = tally.king_hurt || result.hurt_king;
-        if (result.registered) box->already_hit.push_back(target);
+        // Only what the hit registered on counts: a sibling hit box or a hero is no critical.
+        if (!result.registered) continue;
+        box->already_hit.push_back(target);
         if (is_critical_punch(*owner)) {
             ++tally.criticals;
             if (owner->blessings >= 2) owner->turn_window = 0.2f;
@@ -125,11 +128,11 @@ void push_from_upgrades(lumora::World& world, const HitTally& tally) {
 
 void apply_criticals(StageFrame& frame, int criticals) {
     WaveDefenseState& stage = frame.stage;
-    const int freeze = static_cast<int>(static_cast<float>(effective_hit_stop_level(frame.save)) *
-                                        0.25f * 5.0f);
+    const int freeze =
+        static_cast<int>(static_cast<float>(effective_hit_stop_level(frame.save)) * 0.25f * 5.0f);
     for (int i = 0; i < criticals; ++i) {
-        stage.hit_stop_frames = static_cast<std::int8_t>(
-            std::clamp(stage.hit_stop_frames + freeze, -128, 127));
+        stage.hit_stop_frames =
+            static_cast<std::int8_t>(std::clamp(stage.hit_stop_frames + freeze, -128, 127));
         if (stage.shake_enabled) shake_camera(frame, 0.1f, 50.0f, 6.0f);
     }
 }

@@ -1,0 +1,269 @@
+// Reads the physics world only through sweeps (after the last physics step); damage is dealt
+// while the shot queue drains, and trails, impact effects and the shot sound come after it.
+
+#include "systems/sniper_shots.hpp"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "components/enemy.hpp"
+#include "content_loading.hpp"
+#include "lumora/aseprite.hpp"
+#include "systems/hero_control.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr float shot_range = 500.0f;
+constexpr float charge_fill_rate = 0.2f;  // a blessed sniper's charge fills in 2 s
+
+struct Shot {
+    std::uint64_t player = 0;
+    std::uint64_t blessings = 0;
+    lumora::Position origin;
+    bool charged = false;
+    Facing direction = Facing::Down;
+    std::int8_t damage = 1;
+    bool split = false;
+    SkinKind skin = SkinKind::Default;
+};
+
+struct Trail {
+    lumora::Position centre;
+    float length = 0.0f;
+    bool charged = false;
+    Facing direction = Facing::Down;
+    SkinKind skin = SkinKind::Default;
+    bool hit = false;  // an impact effect goes past its far end
+};
+
+// Where a shot leaves the rifle (a hero's) or picks up again (a split shot, one unit back).
+lumora::Vec2 origin_offset(const Shot& shot) {
+    if (shot.split) {
+        const FacingStep along = facing_step(shot.direction);
+        return {-along.x, -along.y};
+    }
+    switch (shot.direction) {
+        case Facing::Up: return {0.0f, 8.0f};
+        case Facing::Down: return {0.0f, 0.0f};
+        case Facing::Left: return {-13.0f, 3.0f};
+        case Facing::Right: return {13.0f, 3.0f};
+    }
+    return {};
+}
+
+// Only living enemies stop a shot; the dead, the downed, the King and everything else let it by.
+bool stops_shots(const lumora::World& world, lumora::Entity entity) {
+    if (const auto* grooble = world.get<Grooble>(entity)) {
+        return grooble->hp > 0 && grooble->state != GroobleState::Dead;
+    }
+    if (const auto* magi = world.get<MagiBoss>(entity)) {
+        return magi->hp > 0 && magi->state != MagiState::Intro;
+    }
+    if (const auto* mungus = world.get<Mungus>(entity)) {
+        return mungus->hp > 0 && mungus->state != MungusState::Downed &&
+               mungus->state != MungusState::JustDowned;
+    }
+    if (const auto* commander = world.get<MungusCommander>(entity)) return commander->hp > 0;
+    if (const auto* rock = world.get<RollingRock>(entity)) return rock->hp > 0;
+    return false;
+}
+
+// The shot's damage by the struck enemy's kind; true if it killed.
+bool strike(lumora::World& world, lumora::Entity target, std::int8_t d, std::uint64_t player) {
+    const auto minus = [d](std::int8_t hp) { return static_cast<std::int8_t>(hp - d); };
+    if (auto* grooble = world.get<Grooble>(target)) {
+        if (grooble->state == GroobleState::Dead) return false;
+        grooble->hp = minus(grooble->hp);
+        grooble->hit = true;
+        grooble->last_hitter = player;
+        if (grooble->hp < 1) grooble->state = GroobleState::Dead;
+        return grooble->hp < 1;
+    }
+    if (auto* magi = world.get<MagiBoss>(target)) {
+        const bool open = magi->state == MagiState::Casting || magi->state == MagiState::Waiting;
+        if (!open || magi->hp <= 0) return false;
+        magi->hp = minus(magi->hp);
+        magi->last_hitter = player;
+        magi->state = magi->hp <= 0 ? MagiState::Dying : MagiState::Hurt;
+        magi->elapsed = 0.0f;
+        return magi->hp < 1;
+    }
+    if (auto* mungus = world.get<Mungus>(target)) {
+        if (mungus->state == MungusState::Downed) return false;
+        mungus->hp = minus(mungus->hp);
+        mungus->last_hitter = player;
+        if (mungus->hp == 1) mungus->state = MungusState::JustDowned;
+        return mungus->hp < 1;
+    }
+    if (auto* commander = world.get<MungusCommander>(target)) {
+        commander->hp = minus(commander->hp);
+        commander->last_hitter = player;
+        return commander->hp < 1;
+    }
+    if (auto* rock = world.get<RollingRock>(target)) {
+        if (rock->hp < 1) return false;
+        rock->last_hitter = player;
+        rock->hp = minus(rock->hp);
+        if (rock->hp >= 1) return false;
+        rock->destroyed = true;
+        rock->just_destroyed = true;
+        return true;
+    }
+    return false;
+}
+
+void split_shots(const Shot& shot, lumora::Position impact, std::deque<Shot>& queue) {
+    const bool vertical = shot.direction == Facing::Up || shot.direction == Facing::Down;
+    const std::array<Facing, 2> sides =
+        vertical ? std::array{Facing::Left, Facing::Right} : std::array{Facing::Up, Facing::Down};
+    for (const Facing side : sides) {
+        Shot split = shot;
+        split.origin = impact;
+        split.direction = side;
+        split.split = true;
+        queue.push_back(split);
+    }
+}
+
+void fire(lumora::World& world, const Shot& shot, std::deque<Shot>& queue,
+          std::vector<Trail>& trails) {
+    const lumora::Vec2 offset = origin_offset(shot);
+    const lumora::Position origin{shot.origin.x + offset.x, shot.origin.y + offset.y};
+    const FacingStep along = facing_step(shot.direction);
+    const bool vertical = shot.direction == Facing::Up || shot.direction == Facing::Down;
+    const lumora::ShapeCast sweep{
+        .half_extents = vertical ? lumora::Vec2{4.0f, 1.0f} : lumora::Vec2{1.0f, 4.0f},
+        .origin = {origin.x, origin.y},
+        .direction = {along.x, along.y},
+        .max_distance = shot_range,
+    };
+    const auto hit = world.cast_shape(sweep, [&](lumora::ColliderHandle, lumora::Entity owner) {
+        return stops_shots(world, owner);
+    });
+    const float length = hit ? hit->distance : shot_range;
+    trails.push_back({.centre = {origin.x + along.x * length / 2, origin.y + along.y * length / 2},
+                      .length = length,
+                      .charged = shot.charged,
+                      .direction = shot.direction,
+                      .skin = shot.skin,
+                      .hit = hit.has_value()});
+    if (!hit) return;
+    const bool killed = strike(world, hit->entity, shot.damage, shot.player);
+    if (killed && shot.blessings >= 2 && !shot.split) {
+        split_shots(shot, {origin.x + along.x * length, origin.y + along.y * length}, queue);
+    }
+}
+
+lumora::Vec2 impact_offset(const Trail& trail) {
+    const float half = trail.length / 2.0f;
+    switch (trail.direction) {
+        case Facing::Up: return {0.0f, half + 4.0f};
+        case Facing::Down: return {0.0f, -half - 3.0f};
+        case Facing::Left: return {-half - 4.0f, 0.0f};
+        case Facing::Right: return {half + 4.0f, 0.0f};
+    }
+    return {};
+}
+
+void show_trails(StageFrame& frame, const std::vector<Trail>& trails) {
+    if (trails.empty()) return;
+    BuildContext b = frame.builder();
+    bool any_charged = false;
+    for (const Trail& trail : trails) {
+        any_charged = any_charged || trail.charged;
+        const auto thickness = static_cast<std::uint32_t>(trail.charged ? 8 : 4);
+        const auto length = static_cast<std::uint32_t>(trail.length);
+        const bool vertical = trail.direction == Facing::Up || trail.direction == Facing::Down;
+        const lumora::Color colour = trail.skin == SkinKind::WeasellyPunk
+                                         ? lumora::Color{252, 116, 180, 255}
+                                         : lumora::Color{255, 255, 255, 255};
+        b.world.spawn_with(trail.centre,
+                           lumora::ColorRect{.width = vertical ? thickness : length,
+                                             .height = vertical ? length : thickness,
+                                             .z_index = 1000.0f,
+                                             .color = colour},
+                           Direction{trail.direction}, SniperHeroShot{},
+                           EntityLifetime{.lifetime = 0.1f}, YSortKey{1000, 1});
+        if (!trail.hit) continue;
+        lumora::Aseprite impact =
+            load_aseprite_files_or_die(frame.engine, "heroes/magic_sniper/hit_enemy.png",
+                                       "heroes/magic_sniper/hit_enemy.json");
+        impact.play("hit_from_" + std::string(facing_word(trail.direction)));
+        impact.z_index = 1000.0f;
+        const lumora::Vec2 past = impact_offset(trail);
+        b.world.spawn_with(std::move(impact),
+                           lumora::Position{trail.centre.x + past.x, trail.centre.y + past.y},
+                           EntityLifetime{.lifetime = 0.1f}, YSortKey{1000, 1});
+    }
+    play_sound_file(frame,
+                    any_charged ? "sfx/sniper_hero_shot_charged.wav" : "sfx/sniper_hero_shot.wav");
+}
+
+// Trails thin out in halves every 0.04 s before their lifetime ends.
+void thin_shot_trails(lumora::World& world, float delta) {
+    world.each<SniperHeroShot, lumora::ColorRect, Direction>(
+        [&](lumora::Entity, SniperHeroShot& shot, lumora::ColorRect& rect, const Direction& dir) {
+            shot.elapsed += delta;
+            if (shot.elapsed < 0.04f) return;
+            shot.elapsed = 0.0f;
+            const bool vertical = dir.facing == Facing::Up || dir.facing == Facing::Down;
+            std::uint32_t& thickness = vertical ? rect.width : rect.height;
+            thickness /= 2;
+        });
+}
+
+}  // namespace
+
+void sniper_shots_step(StageFrame& frame) {
+    thin_shot_trails(frame.world(), frame.delta);
+    std::deque<Shot> queue;
+    frame.world().each<Hero, Velocity, lumora::Aseprite, lumora::Position>(
+        [&](lumora::Entity, Hero& hero, Velocity& velocity, lumora::Aseprite& sheet,
+            const lumora::Position& at) {
+            if (hero.hero_class != HeroKind::Sniper || hero.state == HeroState::Downed) return;
+            velocity = {};
+            const HeroButtons buttons = read_hero_buttons(frame, hero.player_index);
+            if (hero.state == HeroState::Recovering || hero.state == HeroState::Charging) {
+                hero.state = HeroState::Idle;
+            }
+            if (hero.state == HeroState::Attacking) {
+                hero.attack_elapsed += frame.delta;
+                if (hero.attack_elapsed >= hero.base_attack_time) {
+                    hero.state = HeroState::Idle;
+                    hero.attack_elapsed = 0.0f;
+                }
+                return;
+            }
+            if (hero.blessings >= 1) {
+                hero.charge_elapsed =
+                    std::min(hero.charge_elapsed + charge_fill_rate * frame.delta, hero.max_charge);
+            }
+            move_hero(hero, velocity, sheet, buttons);
+            if (!buttons.attack_pressed) return;
+            hero.state = HeroState::Attacking;
+            sheet.play("attack_" + std::string(facing_word(hero.facing)));
+            velocity = {};
+            const bool charged = hero.charge_elapsed >= hero.max_charge;
+            hero.charge_elapsed = 0.0f;
+            queue.push_back({.player = hero.player_index,
+                             .blessings = hero.blessings,
+                             .origin = at,
+                             .charged = charged,
+                             .direction = hero.facing,
+                             .damage = static_cast<std::int8_t>(charged ? 2 : 1),
+                             .skin = hero.skin});
+        });
+    std::vector<Trail> trails;
+    while (!queue.empty()) {
+        const Shot shot = queue.front();
+        queue.pop_front();
+        fire(frame.world(), shot, queue, trails);
+    }
+    show_trails(frame, trails);
+}
+
+}  // namespace game
