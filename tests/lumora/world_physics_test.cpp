@@ -113,8 +113,8 @@ TEST_F(WorldPhysics, CollidersAreListedInBuildOrderWithTheirBounds) {
     const Entity entity = world.spawn_with(Position{100, 50});
     const BodyHandle handle = *world.build_body(entity, {});
     const ColliderHandle first = *world.build_collider(handle, {.half_extents = {8, 4}});
-    const ColliderHandle second =
-        *world.build_collider(handle, {.half_extents = {3, 5}, .translation = {0, 10}});
+    const ColliderHandle second = *world.build_collider(
+        handle, {.half_extents = {3, 5}, .translation = {0, 10}, .sensor = true, .groups = {4, 9}});
     EXPECT_THAT(world.colliders_of(entity), ElementsAre(first, second));
 
     const auto bounds = world.collider_bounds();
@@ -126,6 +126,10 @@ TEST_F(WorldPhysics, CollidersAreListedInBuildOrderWithTheirBounds) {
     EXPECT_EQ(bounds[1].collider, second);
     EXPECT_EQ(bounds[1].centre, (Vec2{100, 60}));
     EXPECT_EQ(bounds[1].half_extents, (Vec2{3, 5}));
+    EXPECT_FALSE(bounds[0].sensor);
+    EXPECT_EQ(bounds[0].groups, lumora::CollisionGroups{});
+    EXPECT_TRUE(bounds[1].sensor);
+    EXPECT_EQ(bounds[1].groups, (lumora::CollisionGroups{4, 9}));
 
     // The bounds follow the body.
     move_to(entity, {-20, 0});

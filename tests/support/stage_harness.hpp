@@ -54,6 +54,7 @@ public:
     game::WaveDefenseState& stage() { return stage_; }
     lumora::World& world() { return stage_.world; }
     game::SaveData& save() { return save_; }
+    game::ResourceManifest& resources() { return resources_; }
     game::Random& random() { return random_; }
     const game::ScreenChange& last_change() const { return last_change_; }
     lumora::Engine& engine() { return *engine_; }

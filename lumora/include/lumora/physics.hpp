@@ -91,12 +91,14 @@ struct ShapeCastHit {
     float distance = 0.0f;  // in multiples of the cast's direction; 0 when it starts inside
 };
 
-// One collider's axis-aligned bounding box in world pixels.
+// One collider's axis-aligned bounding box in world pixels, with what decides whom it meets.
 struct ColliderBounds {
     Entity entity;
     ColliderHandle collider;
     Vec2 centre;
     Vec2 half_extents;
+    bool sensor = false;
+    CollisionGroups groups;
 };
 
 }  // namespace lumora

@@ -259,8 +259,8 @@ void PhysicsWorld::append_bounds(Entity entity, BodyHandle body,
     for (ColliderHandle collider : slot->colliders) {
         // Every collider is a box. Its corners give the exact bounds: Box2D's own AABB adds
         // the polygon skin, a third of a pixel that would show when drawn.
-        const auto& box =
-            static_cast<const b2PolygonShape&>(*colliders_.find(collider)->fixture->GetShape());
+        const b2Fixture& fixture = *colliders_.find(collider)->fixture;
+        const auto& box = static_cast<const b2PolygonShape&>(*fixture.GetShape());
         b2Vec2 lower = b2Mul(transform, box.m_vertices[0]);
         b2Vec2 upper = lower;
         for (int i = 1; i < box.m_count; ++i) {
@@ -268,8 +268,10 @@ void PhysicsWorld::append_bounds(Entity entity, BodyHandle body,
             lower = b2Min(lower, corner);
             upper = b2Max(upper, corner);
         }
+        const b2Filter& filter = fixture.GetFilterData();
         out.push_back({entity, collider, to_pixels(0.5f * (lower + upper)),
-                       to_pixels(0.5f * (upper - lower))});
+                       to_pixels(0.5f * (upper - lower)), fixture.IsSensor(),
+                       CollisionGroups{filter.categoryBits, filter.maskBits}});
     }
 }
 
