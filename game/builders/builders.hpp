@@ -61,6 +61,17 @@ struct GroobleSpawn {
     float walk_elapsed = 0.0f;  // drawn by the caller: bombers lay eggs at different times
 };
 lumora::Entity build_grooble(BuildContext& b, const GroobleSpawn& spawn);
+// The flame grooble's fire: a flame over its head and a ring at its feet, both following it.
+// Returns the ring, the one that burns.
+lumora::Entity build_flame_effects(BuildContext& b, lumora::Entity grooble);
+lumora::Entity build_armor_hat(BuildContext& b, lumora::Entity grooble);
+lumora::Entity build_mungus(BuildContext& b, lumora::Position at);
+lumora::Entity build_mungus_commander(BuildContext& b, lumora::Position at);
+lumora::Entity build_spore(BuildContext& b, lumora::Position at);
+lumora::Entity build_magi_boss(BuildContext& b, lumora::Position at);
+// The beam of a magi boss standing at `at`: 140 units to its side for left and right, and
+// never shifted sideways for up and down.
+lumora::Entity build_magi_laser(BuildContext& b, Facing direction, lumora::Position at);
 lumora::Entity build_bomber_egg(BuildContext& b, lumora::Position at);
 lumora::Entity build_egg_splatter(BuildContext& b, lumora::Position at);
 lumora::Entity build_rolling_rock(BuildContext& b, lumora::Position at);

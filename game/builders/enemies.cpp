@@ -1,4 +1,5 @@
-// Groobles, rolling rocks and the caution sign that comes before a rock.
+// Groobles with their hats, flames and eggs; the mungus and its commander with its spores;
+// the magi boss and its beam; rolling rocks and the caution sign that comes before a rock.
 
 #include "builders/builders.hpp"
 #include "builders/recipe_parts.hpp"
@@ -39,11 +40,95 @@ lumora::Entity build_grooble(BuildContext& b, const GroobleSpawn& spawn) {
         .hp = static_cast<std::int8_t>(is_armored(spawn.kind) ? 2 : 1),
         .kind = spawn.kind,
     };
-    const lumora::Entity entity = b.world.spawn_with(std::move(sheet), grooble, spawn.at,
-                                                     Velocity{}, YSortKey{1000, 1});
+    const lumora::Entity entity =
+        b.world.spawn_with(std::move(sheet), grooble, spawn.at, Velocity{}, YSortKey{1000, 1});
     body_or_die(b, entity);
+    if (is_armored(spawn.kind)) build_armor_hat(b, entity);
+    if (is_flame(spawn.kind)) build_flame_effects(b, entity);
     collision_boxes_or_die(b, entity, "grooble");
     return entity;
+}
+
+lumora::Entity build_flame_effects(BuildContext& b, lumora::Entity grooble) {
+    const lumora::Position at = *b.world.get<lumora::Position>(grooble);
+    lumora::Aseprite upper_sheet = started(sheet_by_path(b, "enemies/flame_grooble_effect_upper"),
+                                           {.tag = "idle", .offset = {0, -1}});
+    const lumora::Entity upper =
+        b.world.spawn_with(std::move(upper_sheet), at,
+                           PositionTracker{.target = grooble, .offset_y = 0.5f}, YSortKey{1000, 1});
+    lumora::Aseprite lower_sheet =
+        started(sheet_by_path(b, "enemies/flame_grooble_effect_lower"), {.tag = "spark"});
+    const lumora::Entity lower =
+        b.world.spawn_with(std::move(lower_sheet), PositionTracker{.target = grooble},
+                           YSortKey{1000, 1}, at, FlameEffect{.upper = upper, .owner = grooble});
+    collider_or_die(b, body_or_die(b, lower),
+                    {.half_extents = {20, 12},
+                     .translation = {0, 2},
+                     .sensor = true,
+                     .groups = *collision_group("grooble")});  // it burns what an enemy touches
+    return lower;
+}
+
+lumora::Entity build_armor_hat(BuildContext& b, lumora::Entity grooble) {
+    lumora::Aseprite sheet = started(sheet_by_key(b, "grooble_armor_hat"),
+                                     {.tag = "idle", .loop = true, .offset = {-5, 5}});
+    return b.world.spawn_with(std::move(sheet), *b.world.get<lumora::Position>(grooble),
+                              PositionTracker{.target = grooble, .offset_y = -1.0f},
+                              YSortKey{1000, 1}, GroobleArmorHat{});
+}
+
+lumora::Entity build_mungus(BuildContext& b, lumora::Position at) {
+    lumora::Aseprite sheet =
+        started(sheet_by_key(b, "mungus"), {.tag = "walk_2hp", .loop = true, .offset = {-2, 5}});
+    const lumora::Entity mungus = b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
+                                                     Velocity{-15.0f, 0.0f}, Mungus{});
+    body_or_die(b, mungus);
+    collision_boxes_or_die(b, mungus, "mungus");
+    return mungus;
+}
+
+lumora::Entity build_mungus_commander(BuildContext& b, lumora::Position at) {
+    // Drawn straight on its position; the depth sort gives it its z.
+    lumora::Aseprite sheet = started(sheet_by_path(b, "enemies/mungen_spore_walker"),
+                                     {.tag = "walk", .loop = true, .z = 0.0f});
+    const lumora::Entity commander = b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
+                                                        Velocity{-10.0f, 0.0f}, MungusCommander{});
+    body_or_die(b, commander);
+    collision_boxes_or_die(b, commander, "mungus_commander");
+    return commander;
+}
+
+lumora::Entity build_spore(BuildContext& b, lumora::Position at) {
+    // It lies under everything until it sprouts.
+    lumora::Aseprite sheet =
+        started(sheet_by_path(b, "enemies/spore"), {.tag = "idle", .loop = true, .z = 10.0f});
+    const lumora::Entity spore = b.world.spawn_with(std::move(sheet), at, MungusCommanderSpore{});
+    collider_or_die(b, body_or_die(b, spore), {.half_extents = {1, 1}, .sensor = true});
+    return spore;
+}
+
+lumora::Entity build_magi_boss(BuildContext& b, lumora::Position at) {
+    lumora::Aseprite sheet = started(sheet_by_key(b, "magi_boss"), {.tag = "intro"});
+    const lumora::Entity magi =
+        b.world.spawn_with(std::move(sheet), MagiBoss{}, at, YSortKey{1000, 1}, Velocity{});
+    body_or_die(b, magi);
+    collision_boxes_or_die(b, magi, "magi_boss");
+    return magi;
+}
+
+lumora::Entity build_magi_laser(BuildContext& b, Facing direction, lumora::Position at) {
+    // The sheet is as wide as two reaches: centred a reach away, its near end is the staff.
+    constexpr float reach = 140.0f;
+    float x = at.x;
+    if (direction == Facing::Right) x += reach;
+    if (direction == Facing::Left) x -= reach;
+    lumora::Aseprite sheet =
+        started(sheet_by_key(b, "magi_laser"), {.tag = "laser", .offset = {0, -8}, .z = 1100.0f});
+    const lumora::Entity laser =
+        b.world.spawn_with(std::move(sheet), lumora::Position{x, at.y + 8.0f}, MagiLaser{});
+    body_or_die(b, laser);
+    collision_boxes_or_die(b, laser, "magi_laser");
+    return laser;
 }
 
 lumora::Entity build_bomber_egg(BuildContext& b, lumora::Position at) {

@@ -40,6 +40,14 @@ TEST(Builders, EveryRecipeBuildsOnTheShippedContent) {
               game::GroobleKind::ArmoredBomber}) {
             game::build_grooble(b, {.kind = kind, .at = {50, 0}});
         }
+        const lumora::Entity grooble = game::build_grooble(b, {.at = {40, 0}});
+        game::build_armor_hat(b, grooble);
+        game::build_flame_effects(b, grooble);
+        game::build_mungus(b, {0, 0});
+        game::build_mungus_commander(b, {0, 0});
+        game::build_spore(b, {0, 0});
+        game::build_magi_boss(b, {116, 0});
+        game::build_magi_laser(b, game::Facing::Left, {116, 0});
         game::build_bomber_egg(b, {0, 0});
         game::build_egg_splatter(b, {0, 0});
         game::build_rolling_rock(b, {0, 0});
