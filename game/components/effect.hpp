@@ -17,7 +17,7 @@ struct ToastNotification {};
 // The blinking "Wave n" title.
 struct WaveLabel {};
 
-// Plays `sound` (a manifest sound key) once `delay` seconds have passed, then goes.
+// Plays `sound` (a sound file under the assets) once `delay` seconds have passed, then goes.
 struct DelayedSoundEffect {
     std::string sound;
     float delay = 0.0f;

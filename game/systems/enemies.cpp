@@ -1,6 +1,7 @@
 // Reads the hits the hit step marked (dead groobles, destroyed rocks) and the contact lists of
 // the last physics step (the village line, heroes under a rock); writes velocities for body
-// sync, and removes, scores and replaces the fallen after each loop.
+// sync and the flames' state for contact damage, and removes, scores and replaces the fallen
+// after each loop. The armour-hat step breaks the hats marked here.
 
 #include "systems/enemies.hpp"
 
@@ -18,12 +19,6 @@ namespace {
 bool is_bomber(GroobleKind kind) {
     return kind == GroobleKind::Bomber || kind == GroobleKind::ArmoredBomber;
 }
-
-struct Fallen {
-    lumora::Entity entity;
-    lumora::Position at;
-    std::uint64_t last_hitter;
-};
 
 struct GroobleQueues {
     std::vector<lumora::Entity> walkers;
@@ -109,19 +104,6 @@ void reach_village(StageFrame& frame, const std::vector<lumora::Entity>& walkers
     }
 }
 
-// Scores a fallen enemy for its last hitter, shows the points where it fell, and leaves its
-// death animation there for a moment.
-void score_fallen(StageFrame& frame, const Fallen& fallen, std::uint32_t score,
-                  std::string_view remains_tag) {
-    BuildContext b = frame.builder();
-    const std::uint32_t points = award_score(frame.stage, score, fallen.last_hitter);
-    if (const auto* sheet = frame.world().get<lumora::Aseprite>(fallen.entity)) {
-        build_remains(b, *sheet, remains_tag, fallen.at);
-    }
-    build_score_popup(b, points, fallen.at);
-    (void)frame.world().despawn(fallen.entity);
-}
-
 void remove_dead_groobles(StageFrame& frame, const std::vector<Fallen>& dead) {
     for (const Fallen& fallen : dead) {
         const Grooble* grooble = frame.world().get<Grooble>(fallen.entity);
@@ -155,14 +137,98 @@ void hatch_eggs(StageFrame& frame) {
     play_sound_file(frame, "sfx/egg_bomb_explode.wav");
 }
 
+// A flame grooble smoulders, warns, blazes for as long as its ring's "wave" runs and dies
+// down again, over and over; it stands still only in the frame its blaze ends.
+constexpr float smoulder_time = 3.0f;  // seconds from the end of one cooling to the blaze
+constexpr float cooling_time = 1.6f;
+
+void set_owner_velocity(lumora::World& world, const FlameEffect& flame, bool walking) {
+    Velocity* velocity = world.get<Velocity>(flame.owner);
+    if (!velocity) return;
+    const Grooble* grooble = world.get<Grooble>(flame.owner);
+    *velocity = walking && grooble ? Velocity{-grooble->speed, 0.0f} : Velocity{};
+}
+
+// True when the blaze starts this frame.
+bool smoulder(FlameEffect& flame, lumora::Aseprite& ring, lumora::Aseprite* grooble) {
+    if (grooble && grooble->current_animation != "ignite" &&
+        flame.elapsed >= smoulder_time - grooble->animation_duration("ignite")) {
+        grooble->play("ignite");  // so that it ends as the blaze starts
+    }
+    if (flame.elapsed < smoulder_time) return false;
+    flame.state = FlameState::Burning;
+    flame.elapsed = 0.0f;
+    ring.play("wave");
+    if (grooble) grooble->play_and_loop("burn");
+    return true;
+}
+
+// True when the blaze ends this frame.
+bool burn(FlameEffect& flame, lumora::Aseprite& ring, lumora::Aseprite* grooble) {
+    if (flame.elapsed < ring.animation_duration("wave")) return false;
+    flame.state = FlameState::DyingDown;
+    flame.elapsed = 0.0f;
+    ring.play("idle");
+    if (grooble) grooble->play("extinguish");
+    return true;
+}
+
+void cool(FlameEffect& flame, lumora::Aseprite* grooble) {
+    if (grooble && grooble->current_animation == "extinguish" &&
+        flame.elapsed >= grooble->animation_duration("extinguish")) {
+        grooble->play_and_loop("walk");
+    }
+    if (flame.elapsed < cooling_time) return;
+    flame.state = FlameState::Smouldering;
+    flame.elapsed = 0.0f;
+    if (grooble) grooble->play_and_loop("warning");
+}
+
+void fan_flames(StageFrame& frame) {
+    lumora::World& world = frame.world();
+    std::vector<lumora::Entity> blazing_uppers;
+    world.each<FlameEffect, lumora::Aseprite>(
+        [&](lumora::Entity, FlameEffect& flame, lumora::Aseprite& ring) {
+            flame.elapsed += frame.delta;
+            lumora::Aseprite* grooble = world.get<lumora::Aseprite>(flame.owner);
+            bool walking = true;
+            switch (flame.state) {
+                case FlameState::Smouldering:
+                    if (smoulder(flame, ring, grooble)) blazing_uppers.push_back(flame.upper);
+                    break;
+                case FlameState::Burning: walking = !burn(flame, ring, grooble); break;
+                case FlameState::DyingDown: cool(flame, grooble); break;
+            }
+            set_owner_velocity(world, flame, walking);
+        });
+    if (blazing_uppers.empty()) return;
+    play_sound_file(frame, "sfx/grooble_fire.wav");
+    for (lumora::Entity upper : blazing_uppers) {
+        if (auto* sheet = world.get<lumora::Aseprite>(upper)) sheet->play("wave");
+    }
+}
+
 }  // namespace
+
+void score_fallen(StageFrame& frame, const Fallen& fallen, std::uint32_t score,
+                  std::string_view remains_tag) {
+    BuildContext b = frame.builder();
+    const std::uint32_t points = award_score(frame.stage, score, fallen.last_hitter);
+    const auto* sheet = frame.world().get<lumora::Aseprite>(fallen.entity);
+    if (sheet && !remains_tag.empty()) build_remains(b, *sheet, remains_tag, fallen.at);
+    build_score_popup(b, points, fallen.at);
+    (void)frame.world().despawn(fallen.entity);
+}
 
 void enemy_step(StageFrame& frame) {
     const GroobleQueues queues = walk_groobles(frame);
     hatch_eggs(frame);
     build_eggs(frame, queues.eggs);
+    fan_flames(frame);
     reach_village(frame, queues.walkers);
     remove_dead_groobles(frame, queues.dead);
+    mungus_step(frame);
+    magi_boss_step(frame);
 }
 
 void rolling_rock_step(StageFrame& frame) {

@@ -8,12 +8,18 @@ namespace {
 
 void build_enemy(StageFrame& frame, const SpawnEntry& entry) {
     BuildContext b = frame.builder();
-    const WaveEnemyRow& row = wave_enemy_row(entry.kind);
-    // The magi boss, the mungus and its commander join the waves with their behaviours;
-    // until then their entries walk in as the groobles their rows name.
-    build_grooble(b, {.kind = row.grooble_kind,
-                      .at = {entry.x, entry.y},
-                      .walk_elapsed = frame.random.range_f32(0.0f, 4.5f)});
+    const lumora::Position at{entry.x, entry.y};
+    switch (entry.kind) {
+        case WaveEnemyKind::MagiGrooble: build_magi_boss(b, at); return;
+        case WaveEnemyKind::Mungus: build_mungus(b, at); return;
+        case WaveEnemyKind::MungusCommander: build_mungus_commander(b, at); return;
+        default:
+            // Bombers lay their first eggs at different times.
+            build_grooble(b, {.kind = wave_enemy_row(entry.kind).grooble_kind,
+                              .at = at,
+                              .walk_elapsed = frame.random.range_f32(0.0f, 4.5f)});
+            return;
+    }
 }
 
 }  // namespace

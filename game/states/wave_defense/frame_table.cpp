@@ -42,6 +42,7 @@ constexpr FrameRow frame_table[] = {
     {"rolling rock",        rolling_rock_step,                                          true,   true},
     {"enemy",               enemy_step,                                                 true,   true},
     {"delayed sound",       delayed_sound_step,                                         true,   true},
+    {"armour hat",          armour_hat_step,                                            true,   false},
     {"contact damage",      contact_damage_step,                                        true,   true},
     {"achievements",        hand_over_achievements,                                     false,  true},   // Playing hands them over last
     {"body sync",           body_sync_step,                                             true,   true},
@@ -74,14 +75,13 @@ bool pause_pressed(const StageFrame& frame) {
 void delayed_sound_step(StageFrame& frame) {
     std::vector<lumora::Entity> played;
     std::vector<std::string> sounds;
-    frame.world().each<DelayedSoundEffect>(
-        [&](lumora::Entity entity, DelayedSoundEffect& delayed) {
-            delayed.elapsed += frame.delta;
-            if (delayed.elapsed < delayed.delay) return;
-            sounds.push_back(delayed.sound);
-            played.push_back(entity);
-        });
-    for (const std::string& sound : sounds) play_sound(frame, sound);
+    frame.world().each<DelayedSoundEffect>([&](lumora::Entity entity, DelayedSoundEffect& delayed) {
+        delayed.elapsed += frame.delta;
+        if (delayed.elapsed < delayed.delay) return;
+        sounds.push_back(delayed.sound);
+        played.push_back(entity);
+    });
+    for (const std::string& sound : sounds) play_sound_file(frame, sound);
     for (lumora::Entity entity : played) (void)frame.world().despawn(entity);
 }
 
