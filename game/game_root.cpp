@@ -114,9 +114,8 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
                 enter_main_menu_screen(handle, true);
             } else if constexpr (std::is_same_v<Change, screen_change::SurvivalSelect>) {
                 // The survival select screen is not in yet: one player, the hammer hero.
-                enter_stage(handle, {.start_music = true,
-                                     .survival = true,
-                                     .players = {PlayerPick{}}});
+                enter_stage(handle,
+                            {.start_music = true, .survival = true, .players = {PlayerPick{}}});
             } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardEntry> ||
                                  std::is_same_v<Change, screen_change::LeaderboardView>) {
                 state_ = ScreenState::Leaderboard;

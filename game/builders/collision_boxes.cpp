@@ -35,8 +35,7 @@ std::optional<lumora::CollisionGroups> collision_group(std::string_view name) {
     return std::nullopt;
 }
 
-lumora::Status build_collision_boxes(BuildContext& b, lumora::Entity entity,
-                                     std::string_view key) {
+lumora::Status build_collision_boxes(BuildContext& b, lumora::Entity entity, std::string_view key) {
     const std::optional<lumora::BodyHandle> body = b.world.body_of(entity);
     if (!body) return lumora::fail("Unable to build collision boxes for " + std::string(key));
     for (const CollisionBoxRecord& record : b.data.collision_boxes_of(key)) {

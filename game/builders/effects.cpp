@@ -40,13 +40,12 @@ lumora::Entity build_hammer_spark(BuildContext& b, Facing facing, lumora::Positi
                                   lumora::Vec2 velocity, lumora::Entity hero, SkinKind skin) {
     const std::string_view key =
         skin == SkinKind::CatsMcbats ? "hammer_spark_crazy" : "hammer_spark";
-    lumora::Aseprite sheet = started(sheet_by_key(b, key), {.tag = facing_word(facing),
-                                                            .loop = true,
-                                                            .offset = {-1, 0}});
-    const lumora::Entity spark = b.world.spawn_with(
-        std::move(sheet), at, Velocity{velocity.x, velocity.y},
-        HammerSpark{.owner = hero, .facing = facing}, EntityLifetime{.lifetime = 1.0f},
-        YSortKey{1000, 1});
+    lumora::Aseprite sheet = started(sheet_by_key(b, key),
+                                     {.tag = facing_word(facing), .loop = true, .offset = {-1, 0}});
+    const lumora::Entity spark =
+        b.world.spawn_with(std::move(sheet), at, Velocity{velocity.x, velocity.y},
+                           HammerSpark{.owner = hero, .facing = facing},
+                           EntityLifetime{.lifetime = 1.0f}, YSortKey{1000, 1});
     const HitboxRecord record = b.data.hitbox("hammer_spark");
     collider_or_die(b, body_or_die(b, spark),
                     {.half_extents = {record.width, record.height},
@@ -88,8 +87,8 @@ lumora::Entity build_kickup_effect(BuildContext& b, lumora::Entity target) {
 }
 
 lumora::Entity build_bomb_effect(BuildContext& b, lumora::Position at) {
-    lumora::Aseprite sheet = load_aseprite_files_or_die(b.engine, "bomb_effect.png",
-                                                        "bomb_effect.json");
+    lumora::Aseprite sheet =
+        load_aseprite_files_or_die(b.engine, "bomb_effect.png", "bomb_effect.json");
     return b.world.spawn_with(started(std::move(sheet), {.tag = "explode"}), at,
                               EntityLifetime{.lifetime = 1.0f}, YSortKey{1000, 1});
 }

@@ -76,9 +76,9 @@ lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t b
                           PlayerPick pick, lumora::Position at) {
     lumora::Aseprite sheet = started(sheet_by_key(b, hero_sheet_key(pick.hero, pick.skin)),
                                      {.tag = "idle_down", .offset = {0, 6}});
-    const lumora::Entity hero = b.world.spawn_with(std::move(sheet),
-                                                   hero_at_spawn(player, blessings, pick), at,
-                                                   Velocity{}, YSortKey{1000, 1});
+    const lumora::Entity hero =
+        b.world.spawn_with(std::move(sheet), hero_at_spawn(player, blessings, pick), at, Velocity{},
+                           YSortKey{1000, 1});
     body_or_die(b, hero);
     const Hitboxes hitboxes = build_hitboxes(b, hero, hero_class_name(pick.hero));
     (void)b.world.insert(hero, hitboxes);

@@ -33,7 +33,8 @@ struct GroobleFinalBoss {
     Facing facing = Facing::Down;
     std::uint8_t state = 0;
     bool screamed = false;
-    std::uint8_t damage_phase = 4;  // reaction asked by the last hit: 1 hurt, 2 sink, 3 death, 4 none
+    std::uint8_t damage_phase =
+        4;  // reaction asked by the last hit: 1 hurt, 2 sink, 3 death, 4 none
 };
 
 // One of the King's four slash areas; it hurts a touching hero while armed.

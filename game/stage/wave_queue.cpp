@@ -37,8 +37,8 @@ DelayRange base_delay_range(std::uint32_t level) {
 }
 
 std::uint64_t wave_count(const WaveRecord& record, std::uint32_t level, std::uint64_t players) {
-    std::uint64_t count = record.wave_size.value_or(
-        std::min<std::uint64_t>(2 * std::uint64_t{level} + 10, 200));
+    std::uint64_t count =
+        record.wave_size.value_or(std::min<std::uint64_t>(2 * std::uint64_t{level} + 10, 200));
     if (players >= 2) count = static_cast<std::uint64_t>(static_cast<double>(count) * 1.8);
     return count;
 }

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "systems/component_rules.hpp"
 #include "content_loading.hpp"
 #include "input_checks.hpp"
 #include "lumora/label.hpp"
+#include "systems/component_rules.hpp"
 
 namespace game {
 

@@ -85,8 +85,8 @@ void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage
                      const SaveData& save, const ResourceManifest& resources) {
     lumora::Graphics graphics = handle.graphics();
     graphics.draw_color_rect({.width = 5000, .height = 5000, .color = {0, 0, 0, 130}}, {0, 0});
-    graphics.draw_sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/pause_bg.png")},
-                         {128, 92});
+    graphics.draw_sprite(
+        lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/pause_bg.png")}, {128, 92});
     const lumora::FontKey font = load_font_or_die(handle, stage.manifest, "chocolate_mono", 11);
     const std::vector<std::string> items = stage.manifest.label("pause_options");
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -102,9 +102,11 @@ void wave_check(StageFrame& frame) {
     for (lumora::Entity title : stage.world.query<WaveLabel>()) (void)stage.world.despawn(title);
     stage.phase = WavePhase::Intermission;
     ++stage.wave;
-    if (stage.survival && stage.wave == 10) frame.events.push_back(AchievementKind::SurvivalWaveTen);
+    if (stage.survival && stage.wave == 10)
+        frame.events.push_back(AchievementKind::SurvivalWaveTen);
     if (stage.survival) revive_downed_heroes(frame);
-    if (stage.survival && (stage.wave == 3 || stage.wave == 8)) bless_heroes(frame.engine, stage, true);
+    if (stage.survival && (stage.wave == 3 || stage.wave == 8))
+        bless_heroes(frame.engine, stage, true);
     if (stage.wave >= stage.last_wave) {
         stage_cleared(frame);
         return;

@@ -22,17 +22,17 @@ constexpr float end_fade_length = 1.6f;
 
 std::string_view stage_music(const WaveDefenseState& stage) {
     if (stage.survival) return "brave_first_step";
-    constexpr std::array<std::string_view, 3> story_music{"brave_first_step",
-                                                          "bestowment_of_power", "approach_of_dawn"};
+    constexpr std::array<std::string_view, 3> story_music{"brave_first_step", "bestowment_of_power",
+                                                          "approach_of_dawn"};
     return story_music[std::min<std::size_t>(stage.stage, story_music.size() - 1)];
 }
 
 // The field's bounds: walls that stop heroes and let enemies pass, and the village line.
 void build_scenery(BuildContext& b) {
     const auto sprite_at_origin = [&](std::string_view key, float z) {
-        b.world.spawn_with(lumora::Sprite{.texture = load_sprite_or_die(b.engine, b.manifest, key),
-                                          .z_index = z},
-                           lumora::Position{0, 0});
+        b.world.spawn_with(
+            lumora::Sprite{.texture = load_sprite_or_die(b.engine, b.manifest, key), .z_index = z},
+            lumora::Position{0, 0});
     };
     sprite_at_origin("map_lower", 0.0f);
     sprite_at_origin("map_upper", 9900.0f);
@@ -43,32 +43,31 @@ void build_scenery(BuildContext& b) {
         lumora::Vec2 half_extents;
         bool drawn;  // a black band under the HUD
     };
-    for (const Bound& bound : {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
-                               Bound{{144, 0}, {16, 500}, false},
-                               Bound{{-144, 0}, {16, 500}, false}}) {
+    for (const Bound& bound :
+         {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
+          Bound{{144, 0}, {16, 500}, false}, Bound{{-144, 0}, {16, 500}, false}}) {
         const lumora::Entity wall = b.world.spawn_with(bound.at);
         if (bound.drawn) {
-            (void)b.world.insert(wall, lumora::ColorRect{.width = 1000,
-                                                         .height = 64,
-                                                         .color = lumora::Color{0, 0, 0, 255}});
+            (void)b.world.insert(
+                wall, lumora::ColorRect{
+                          .width = 1000, .height = 64, .color = lumora::Color{0, 0, 0, 255}});
         }
         auto body = b.world.build_body(wall, {.kind = lumora::BodyKind::Fixed});
         if (!body) lumora::fatal("Unable to build the field's walls", body.error());
-        (void)b.world.build_collider(*body, {.half_extents = bound.half_extents,
-                                             .groups = wall_groups});
+        (void)b.world.build_collider(*body,
+                                     {.half_extents = bound.half_extents, .groups = wall_groups});
     }
-    const lumora::Entity village =
-        b.world.spawn_with(lumora::Position{-160, 0}, GroobleGoal{});
+    const lumora::Entity village = b.world.spawn_with(lumora::Position{-160, 0}, GroobleGoal{});
     auto body = b.world.build_body(village, {.kind = lumora::BodyKind::Fixed});
     if (!body) lumora::fatal("Unable to build the village line", body.error());
-    (void)b.world.build_collider(
-        *body, {.half_extents = {16, 500}, .sensor = true, .groups = {8, 5}});
+    (void)b.world.build_collider(*body,
+                                 {.half_extents = {16, 500}, .sensor = true, .groups = {8, 5}});
 }
 
 void start_music(lumora::EngineHandle& handle, WaveDefenseState& stage) {
     clear_mixer_or_die(handle, music_mixer);
-    stage.music = play_looping_or_die(handle, music_mixer,
-                                      load_sound_or_die(handle, stage.manifest, stage_music(stage)));
+    stage.music = play_looping_or_die(
+        handle, music_mixer, load_sound_or_die(handle, stage.manifest, stage_music(stage)));
 }
 
 void advance_animations(WaveDefenseState& stage, float delta) {
@@ -213,8 +212,8 @@ void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
     BuildContext b{handle, stage.world, stage.manifest, stage.game_data};
     stage.heroes.clear();
     for (std::size_t i = 0; i < stage.players.size(); ++i) {
-        stage.heroes.push_back(build_hero(b, i, 0, stage.players[i],
-                                          {-80.0f, 32.0f * static_cast<float>(i)}));
+        stage.heroes.push_back(
+            build_hero(b, i, 0, stage.players[i], {-80.0f, 32.0f * static_cast<float>(i)}));
     }
     stage.hit_stop_enabled = stage.shake_enabled = stage.players.size() < 2;
 

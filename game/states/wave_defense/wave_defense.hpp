@@ -42,8 +42,7 @@ ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState&
 
 // One frame with a given input and delta: the seam tests drive a stage through.
 ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& stage,
-                             StageContext context, const lumora::InputSnapshot& input,
-                             float delta);
+                             StageContext context, const lumora::InputSnapshot& input, float delta);
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                        const SaveData& save, const ResourceManifest& resources);
