@@ -59,7 +59,9 @@ public:
     // disk leaves either the old file or the new one, never a partial file.
     Status write_user_bytes(std::string_view name, std::span<const std::uint8_t> bytes);
 
-    // Loads a PNG under the asset root once; the key is the path exactly as given.
+    // Loads a PNG under the asset root once; the key is the path exactly as given. A file
+    // that does not decode, or whose header claims more than a texture may hold, fails with
+    // the decoder's text after the path.
     Result<TextureKey> texture(std::string_view path);
     // Makes an RGBA8 render target of the given size under the given key (replacing one).
     Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,

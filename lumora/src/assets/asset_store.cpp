@@ -171,8 +171,9 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
     if (find_texture(key)) return key;
     auto data = bytes(path);
     if (!data) return std::unexpected(data.error());
-    auto image = decode_png(*data);
-    if (!image) return std::unexpected(image.error());
+    // The GL limit bounds the decode too: an image no texture can hold is never unpacked.
+    auto image = decode_png(*data, max_texture_side());
+    if (!image) return fail("Unable to decode " + quoted(path) + ": " + image.error().message);
     return create_texture_rgba(std::move(key), image->width, image->height, image->rgba);
 }
 
