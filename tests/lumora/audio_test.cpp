@@ -330,4 +330,42 @@ TEST_F(Mixer, ChannelPoolGrowsWhenEveryChannelIsBusy) {
     EXPECT_EQ(sfx.instances().size(), static_cast<std::size_t>(channels * 2 + 1));
 }
 
+using SoundOffDeathTest = AudioTest;
+
+// Every call a game makes on its sound, in the order a game makes them; true when each one
+// succeeded. Runs in a child process, where a failed expectation could not be reported.
+bool every_sound_call_succeeds(lumora::AudioEngine& audio, lumora::AssetStore& assets) {
+    auto effect = lumora::load_sound(assets, "sfx/Shine.wav");
+    auto music = lumora::load_sound(assets, "music/theme.wav");
+    auto bgm = audio.mixer("BGM", assets);
+    auto sfx = audio.mixer("SFX", assets);
+    if (!effect || !music || !bgm || !sfx) return false;
+    auto loop = bgm->play_and_loop(*music);
+    auto once = sfx->play(*effect);
+    return loop && once && bgm->set_volume(0.4f) && bgm->set_instance_volume(*loop, 0.5) &&
+           bgm->pause(*loop) && bgm->resume(*loop) && bgm->stop(*loop) && sfx->clear() &&
+           audio.post_update() && audio.clear_all() &&
+           std::string_view(SDL_GetCurrentAudioDriver()) == "dummy";
+}
+
+TEST_F(SoundOffDeathTest, WithoutASoundDeviceOneLineSaysWhyAndEveryCallSucceedsSilently) {
+    struct BrokenSound {
+        const char* driver;
+        const char* disk_file;  // where the disk driver would write, for that driver
+    };
+    // SDL's driver cannot start at all; the driver starts but its device cannot be opened.
+    for (const BrokenSound broken :
+         {BrokenSound{"no_such_driver", ""}, BrokenSound{"disk", "/no/such/folder/out.raw"}}) {
+        EXPECT_EXIT(
+            {
+                setenv("SDL_AUDIODRIVER", broken.driver, 1);
+                setenv("SDL_DISKAUDIOFILE", broken.disk_file, 1);
+                std::exit(every_sound_call_succeeds(audio, *assets) ? 0 : 2);
+            },
+            testing::ExitedWithCode(0),
+            "^Sound is off: no sound device could be opened \\([^\n]+\\)\n$")
+            << broken.driver;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 // Named mixers: groups of playing sound instances with one shared volume. Sounds are
 // decoded once into the asset store and played through a mixer, which hands back an
 // instance id (per mixer, from 0, never reused) for stop, pause, resume and volume.
+//
+// A machine without a working sound device is not an error: the first load or mixer lookup
+// prints one line on stderr saying that sound is off and why, and from then on sounds load,
+// play, loop and stop as usual, heard by nobody.
 
 #include <cstdint>
 #include <memory>

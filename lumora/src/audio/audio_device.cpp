@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace lumora {
@@ -13,9 +15,20 @@ namespace {
 // starts on the frame that asked for it.
 constexpr int device_buffer_frames = 1024;
 
-}  // namespace
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
-Result<AudioDevice> AudioDevice::open() {
+// ALSA writes a paragraph to stderr while it looks for a card that is not there; SDL's error
+// text already says what failed, so the library is kept quiet while the device is sought.
+class QuietAlsa {
+public:
+    QuietAlsa() { snd_lib_error_set_handler(ignore_alsa_message); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
+Status open_output() {
+    const QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
 
     int frequency = MIX_DEFAULT_FREQUENCY;
@@ -28,6 +41,24 @@ Result<AudioDevice> AudioDevice::open() {
         LumoraError error{Mix_GetError()};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::unexpected(std::move(error));
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<AudioDevice> AudioDevice::open() {
+    if (Status opened = open_output(); !opened) {
+        // Machines without a working sound device are common (virtual machines, remote
+        // desktops, a device held by another program), and a game can be played without
+        // sound: rather than stop, say so once and mix into SDL's dummy device, which plays
+        // nothing, so every later load and play behaves as it would with sound. The override
+        // keeps every later open of this process on it, so the notice is not repeated.
+        std::fprintf(stderr, "Sound is off: no sound device could be opened (%s)\n",
+                     opened.error().message.c_str());
+        std::fflush(stderr);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (Status silent = open_output(); !silent) return std::unexpected(opened.error());
     }
     AudioDevice device;
     device.held_ = true;

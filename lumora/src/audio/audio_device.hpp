@@ -11,7 +11,9 @@ namespace lumora {
 class AudioDevice {
 public:
     // Initialises SDL's audio subsystem and opens the default output device, or joins the
-    // device that is already open, keeping its format. Fails with SDL's text.
+    // device that is already open, keeping its format. When no device can be opened, one
+    // line on stderr says that sound is off and why, and the process carries on with a
+    // device that plays nothing. Fails with SDL's text only when even that cannot open.
     static Result<AudioDevice> open();
 
     AudioDevice(AudioDevice&& other) noexcept;
