@@ -225,4 +225,19 @@ TEST_F(EngineDeathTest, FailingGameUpdateStopsTheProgramWithItsMessage) {
         testing::ExitedWithCode(1), "boom");
 }
 
+TEST_F(EngineDeathTest, WithoutADisplayTheProgramSaysSoAndStops) {
+    EXPECT_EXIT(
+        {
+            // No display to reach, and no driver asked for: SDL would otherwise settle on
+            // its offscreen driver. The game quits at once, should a window open after all.
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                unsetenv(name);
+            }
+            auto game = std::make_unique<ScriptedGame>();
+            game->on_update = [](EngineHandle& h) { return h.quit(); };
+            std::exit(lumora::run(std::move(game), small_settings()));
+        },
+        testing::ExitedWithCode(1), "No display was found");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/window.hpp"
 
 #include <memory>
+#include <string_view>
 
 namespace lumora {
 
@@ -20,11 +21,27 @@ void apply_icon(SDL_Window* window, const WindowIcon& icon) {
     SDL_FreeSurface(surface);
 }
 
+// SDL falls back on drivers that show nothing when no display answers: the program would
+// run unseen until killed. They serve only when SDL_VIDEODRIVER names them (as tests do).
+bool is_stand_in(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+bool asked_for(std::string_view driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && std::string_view(asked).find(driver) != std::string_view::npos;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Window>> Window::open(const EngineSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return std::unexpected(sdl_error("Unable to start the video system"));
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && is_stand_in(driver) && !asked_for(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("No display was found to open the window on");
     }
     const RenderSettings& render = settings.render_settings;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -15,7 +15,8 @@ namespace lumora {
 class Window {
 public:
     // Opens the window described by the settings and makes its GL ES 2 context
-    // current, with swap interval 1.
+    // current, with swap interval 1. Fails when no display answers, rather than let SDL
+    // settle on a driver that shows nothing; SDL_VIDEODRIVER may still ask for one.
     static Result<std::unique_ptr<Window>> open(const EngineSettings& settings);
     ~Window();
     Window(const Window&) = delete;
