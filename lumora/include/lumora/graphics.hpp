@@ -18,6 +18,13 @@ class AssetStore;
 class Renderer;
 class Window;
 
+// A window's client area (what is drawn in, without the frame), in the desktop's pixels.
+struct WindowSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
 class Graphics {
 public:
     Graphics(Window& window, AssetStore& assets, Renderer& renderer)
@@ -48,8 +55,16 @@ public:
     // Ends the pass and shows the current target centred on the window.
     Status render();
 
+    // Leaving full screen gives the window its last windowed size, centred on its display.
     void set_fullscreen(bool fullscreen);
+    // Resizes the window's client area and centres the window on its display (in full screen
+    // the size waits for the window to leave it). The size is not bounded by the display:
+    // see largest_window_size.
     void set_window_size(std::uint32_t width, std::uint32_t height);
+    // The largest client area a window can have on the display that shows this one: the
+    // display's usable bounds (without panels and docks) less the window's frame, where the
+    // platform reports it. 0 x 0 when the platform cannot tell.
+    WindowSize largest_window_size() const;
     // The window's drawable size in pixels.
     Vec2 screen_size() const;
 

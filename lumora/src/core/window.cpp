@@ -1,7 +1,10 @@
 #include "core/window.hpp"
 
 #include <memory>
+#include <optional>
 #include <string_view>
+
+#include "core/window_placement.hpp"
 
 namespace lumora {
 
@@ -19,6 +22,25 @@ void apply_icon(SDL_Window* window, const WindowIcon& icon) {
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
+}
+
+// The usable bounds of the display that shows most of the window: its whole bounds less the
+// panels and docks of the desktop.
+std::optional<DesktopRect> usable_bounds(SDL_Window* window) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) return std::nullopt;
+    return DesktopRect{bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+// All zero where the platform cannot tell; the frame then comes out of the margin.
+FrameBorders frame_of(SDL_Window* window) {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {};
+    return {top, left, bottom, right};
 }
 
 // SDL falls back on drivers that show nothing when no display answers: the program would
@@ -78,7 +100,8 @@ Result<std::unique_ptr<Window>> Window::open(const EngineSettings& settings) {
     // One presented frame per display refresh; drivers that cannot sync just present.
     SDL_GL_SetSwapInterval(1);
     if (render.icon) apply_icon(window, *render.icon);
-    return std::unique_ptr<Window>(new Window(window, context));
+    return std::unique_ptr<Window>(
+        new Window(window, context, {render.resolution_width, render.resolution_height}));
 }
 
 Window::~Window() {
@@ -102,10 +125,36 @@ float Window::drawable_height() const {
 void Window::set_fullscreen(bool fullscreen) {
     // Borderless desktop fullscreen: the display mode never changes.
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen) return;
+    // Not every video driver gives back the windowed size on its own, nor one asked for
+    // while in full screen.
+    SDL_SetWindowSize(window_, static_cast<int>(windowed_size_.width),
+                      static_cast<int>(windowed_size_.height));
+    centre();
 }
 
 void Window::set_size(std::uint32_t width, std::uint32_t height) {
+    windowed_size_ = {width, height};
     SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+    // Resizing keeps the top-left corner where it was: a window opened centred at a small
+    // size and then grown would hang off the bottom right of the screen.
+    if (!is_fullscreen()) centre();
+}
+
+bool Window::is_fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+WindowSize Window::largest_size() const {
+    const auto usable = usable_bounds(window_);
+    return usable ? client_room(*usable, frame_of(window_)) : WindowSize{};
+}
+
+void Window::centre() {
+    const auto usable = usable_bounds(window_);
+    if (!usable) return;
+    const DesktopPoint origin = centred_client_origin(*usable, frame_of(window_), windowed_size_);
+    SDL_SetWindowPosition(window_, origin.x, origin.y);
 }
 
 void Window::present() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lumora/error.hpp"
+#include "lumora/graphics.hpp"
 #include "lumora/settings.hpp"
 
 namespace lumora {
@@ -25,17 +26,28 @@ public:
     // Drawable size in pixels (differs from the window size on high-DPI screens).
     float drawable_width() const;
     float drawable_height() const;
+    // Leaving full screen gives the window its last windowed size, centred on its display.
     void set_fullscreen(bool fullscreen);
+    // Resizes the client area and centres the window on its display; in full screen the
+    // size is kept for when the window leaves it.
     void set_size(std::uint32_t width, std::uint32_t height);
+    // The largest client area the window can have on its display (see Graphics).
+    WindowSize largest_size() const;
     void present();
 
     SDL_Window* sdl_window() const { return window_; }
 
 private:
-    Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+    Window(SDL_Window* window, SDL_GLContext context, WindowSize windowed_size)
+        : window_(window), context_(context), windowed_size_(windowed_size) {}
+    bool is_fullscreen() const;
+    void centre();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    // The client size last asked for outside full screen. Centring goes by it rather than
+    // by what SDL reports, which can lag while a window manager applies a change.
+    WindowSize windowed_size_;
 };
 
 }  // namespace lumora

@@ -154,6 +154,10 @@ void Graphics::set_window_size(std::uint32_t width, std::uint32_t height) {
     window_.set_size(width, height);
 }
 
+WindowSize Graphics::largest_window_size() const {
+    return window_.largest_size();
+}
+
 Vec2 Graphics::screen_size() const {
     return {window_.drawable_width(), window_.drawable_height()};
 }
