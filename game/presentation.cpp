@@ -15,9 +15,17 @@ float presentation_scale(float window_width, float window_height) {
     return even_tenths / 10.0f;
 }
 
+std::uint64_t fitting_window_scale(std::uint64_t wanted, lumora::WindowSize room) {
+    if (room == lumora::WindowSize{}) return std::max<std::uint64_t>(wanted, 1);
+    const std::uint64_t fits =
+        std::min(std::uint64_t{room.width} / game_width, std::uint64_t{room.height} / game_height);
+    return std::clamp<std::uint64_t>(fits, 1, std::max<std::uint64_t>(wanted, 1));
+}
+
 void set_windowed_scale(lumora::Graphics& graphics, std::uint64_t scale) {
-    graphics.set_window_size(static_cast<std::uint32_t>(game_width * scale),
-                             static_cast<std::uint32_t>(game_height * scale));
+    const std::uint64_t fitted = fitting_window_scale(scale, graphics.largest_window_size());
+    graphics.set_window_size(static_cast<std::uint32_t>(game_width * fitted),
+                             static_cast<std::uint32_t>(game_height * fitted));
 }
 
 }  // namespace game

@@ -14,7 +14,13 @@ inline constexpr unsigned game_height = 240;
 // tenths (halves away from zero) and an odd number of tenths drops by one.
 float presentation_scale(float window_width, float window_height);
 
-// Sizes the window to the game picture times a whole scale.
+// The largest whole scale, up to the one wanted, at which the game picture fits the room;
+// never below 1. The wanted scale itself when the room is unknown (0 x 0).
+std::uint64_t fitting_window_scale(std::uint64_t wanted, lumora::WindowSize room);
+
+// Sizes the window to the game picture times the largest scale up to the given one that
+// fits the display, so a choice made on a large screen never pushes the picture off a
+// smaller one; the choice itself is the caller's to keep. The engine centres the window.
 void set_windowed_scale(lumora::Graphics& graphics, std::uint64_t scale);
 
 }  // namespace game
