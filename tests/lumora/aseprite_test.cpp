@@ -338,7 +338,7 @@ TEST_F(AsepriteDrawing, LoadGivesTheStartingValuesAndSharesTheTexture) {
     const Aseprite first = load();
     const std::size_t reads = assets->file_reads();
     const Aseprite second = load();
-    EXPECT_EQ(assets->file_reads(), reads + 1);  // the JSON again, not the image
+    EXPECT_EQ(assets->file_reads(), reads);  // neither the JSON nor the image again
     EXPECT_EQ(first.sprite.texture, lumora::TextureKey("anim/blink.png"));
     EXPECT_EQ(second.sprite.texture, first.sprite.texture);
     EXPECT_EQ(first.current_animation, "");
@@ -350,6 +350,39 @@ TEST_F(AsepriteDrawing, LoadGivesTheStartingValuesAndSharesTheTexture) {
     EXPECT_TRUE(first.centered);
     EXPECT_FALSE(first.looping);
     EXPECT_EQ(first.sheet.frames.size(), 2u);
+}
+
+TEST_F(AsepriteDrawing, SheetIsParsedOnceAndEveryLoadOwnsItsCopy) {
+    write_two_frame_sheet();
+    Aseprite first = load();
+    // A change on disk is not seen: the file is not read again.
+    workdir.write_asset("anim/blink.json", sheet_json({{0, 0, 4, 8, 900}}, {}, 4, 8).dump());
+    first.play("green");
+    first.sheet.frames[0].duration = 1;
+    first.sheet.meta.frame_tags.clear();
+
+    const Aseprite second = load();
+    EXPECT_EQ(second.current_animation, "");
+    ASSERT_EQ(second.sheet.frames.size(), 2u);
+    EXPECT_EQ(second.sheet.frames[0].duration, 100u);
+    EXPECT_EQ(second.sheet.meta.frame_tags.size(), 2u);
+
+    // The path as given is the key, as for textures: another spelling is another parse.
+    const std::size_t reads = assets->file_reads();
+    auto other = lumora::load_aseprite(*assets, "anim/blink.png", "./assets/anim/blink.json");
+    ASSERT_TRUE(other) << other.error().message;
+    EXPECT_EQ(assets->file_reads(), reads + 1);
+    EXPECT_EQ(other->sheet.frames.size(), 1u);
+}
+
+TEST_F(AsepriteDrawing, SheetThatFailedIsReadAgainOnTheNextLoad) {
+    write_two_frame_sheet();
+    workdir.write_asset("anim/later.json", "{\"frames\": [");
+    ASSERT_FALSE(lumora::load_aseprite(*assets, "anim/blink.png", "anim/later.json"));
+    workdir.write_asset("anim/later.json", sheet_json({{0, 0, 4, 4, 100}}, {}, 4, 8).dump());
+    auto repaired = lumora::load_aseprite(*assets, "anim/blink.png", "anim/later.json");
+    ASSERT_TRUE(repaired) << repaired.error().message;
+    EXPECT_EQ(repaired->sheet.frames.size(), 1u);
 }
 
 TEST_F(AsepriteDrawing, LoadFailuresAreReturned) {

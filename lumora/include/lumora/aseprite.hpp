@@ -112,8 +112,10 @@ struct Aseprite {
     Sprite frame_sprite() const;
 };
 
-// Loads the image (cached by path) and parses the JSON (again on every call, so each
-// component owns its sheet). Paths are relative to the asset root.
+// Loads the image (cached by path) and the sheet, parsed from the JSON once per path and
+// kept by the asset store; every call after the first reads no file and hands out a copy, so
+// each component owns its sheet. Paths are relative to the asset root. A failed load keeps
+// nothing, and a later call reads the files again.
 Result<Aseprite> load_aseprite(AssetStore& assets, std::string_view image_path,
                                std::string_view json_path);
 

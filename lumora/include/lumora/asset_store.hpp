@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lumora/aseprite.hpp"
 #include "lumora/error.hpp"
 #include "lumora/font.hpp"
 #include "lumora/sound.hpp"
@@ -76,6 +77,12 @@ public:
     void insert_texture(TextureKey key, TextureRecord record);
     std::size_t texture_count() const { return textures_.size(); }
 
+    // Parsed sheets by their JSON path exactly as given (see load_aseprite). A sheet is kept
+    // for the store's life at a stable address; inserting under a path already held keeps
+    // the first.
+    const AsepriteSheet* find_sheet(std::string_view json_path) const;
+    const AsepriteSheet& insert_sheet(std::string_view json_path, AsepriteSheet sheet);
+
     const DecodedSound* find_sound(const SoundKey& key) const;
     void insert_sound(const SoundKey& key, std::shared_ptr<const DecodedSound> sound);
 
@@ -99,6 +106,14 @@ private:
 
     std::vector<TextureRecord> textures_;
     std::unordered_map<TextureKey, std::size_t> texture_index_;
+    // Looked up by string_view, so a spawn that finds its sheet allocates no key.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const noexcept {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, AsepriteSheet, PathHash, std::equal_to<>> sheets_;
     std::unordered_map<SoundKey, std::shared_ptr<const DecodedSound>> sounds_;
     std::vector<FontRecord> fonts_;
     std::unordered_map<FontKey, std::size_t> font_index_;

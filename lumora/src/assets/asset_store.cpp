@@ -89,9 +89,9 @@ std::string roaming_data_folder() {
 Result<AssetStore> AssetStore::create(std::string_view game_name,
                                       const UserFolderSettings& folders) {
     AssetStore store;
-    const std::vector<std::uint8_t> white(4 * 4 * 4, 0xFF);
+    const std::vector<std::uint8_t> opaque_white(4 * 4 * 4, 0xFF);
     auto default_texture =
-        make_texture(TextureKey(std::string(default_texture_key_text)), 4, 4, white);
+        make_texture(TextureKey(std::string(default_texture_key_text)), 4, 4, opaque_white);
     if (!default_texture) return std::unexpected(default_texture.error());
     store.textures_.reserve(100);
     store.fonts_.reserve(100);
@@ -210,6 +210,15 @@ void AssetStore::insert_texture(TextureKey key, TextureRecord record) {
     }
     textures_.push_back(std::move(record));
     texture_index_.insert_or_assign(std::move(key), textures_.size() - 1);
+}
+
+const AsepriteSheet* AssetStore::find_sheet(std::string_view json_path) const {
+    auto it = sheets_.find(json_path);
+    return it == sheets_.end() ? nullptr : &it->second;
+}
+
+const AsepriteSheet& AssetStore::insert_sheet(std::string_view json_path, AsepriteSheet sheet) {
+    return sheets_.try_emplace(std::string(json_path), std::move(sheet)).first->second;
 }
 
 const DecodedSound* AssetStore::find_sound(const SoundKey& key) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "lumora/asset_store.hpp"
 #include "lumora/utf8.hpp"
@@ -120,16 +121,26 @@ Sprite Aseprite::frame_sprite() const {
 
 Result<Aseprite> load_aseprite(AssetStore& assets, std::string_view image_path,
                                std::string_view json_path) {
-    auto bytes = assets.bytes(json_path);
-    if (!bytes) return std::unexpected(bytes.error());
+    const AsepriteSheet* sheet = assets.find_sheet(json_path);
+    std::vector<std::uint8_t> bytes;
+    if (!sheet) {
+        auto read = assets.bytes(json_path);
+        if (!read) return std::unexpected(read.error());
+        bytes = std::move(*read);
+    }
     auto texture = assets.texture(image_path);
     if (!texture) return std::unexpected(texture.error());
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (auto error = utf8_error(text)) return fail(*error);
-    auto sheet = parse_aseprite_sheet(text);
-    if (!sheet) return std::unexpected(sheet.error());
+    if (!sheet) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (auto error = utf8_error(text)) return fail(*error);
+        auto parsed = parse_aseprite_sheet(text);
+        if (!parsed) return std::unexpected(parsed.error());
+        sheet = &assets.insert_sheet(json_path, std::move(*parsed));
+    }
+    // Each component owns its copy: copying a parsed sheet costs a small fraction of parsing
+    // it again, and a stage spawns sheets every frame.
     Aseprite aseprite;
-    aseprite.sheet = std::move(*sheet);
+    aseprite.sheet = *sheet;
     aseprite.sprite.texture = *texture;
     return aseprite;
 }
