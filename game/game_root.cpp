@@ -86,11 +86,11 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
             return update_main_menu(handle, main_menu_, {save_data_, resources_});
         case ScreenState::WaveDefense:
             return update_wave_defense(handle, wave_defense_, {save_data_, resources_, random_});
+        case ScreenState::SurvivalSelect: return update_survival_select(handle, survival_select_);
+        case ScreenState::GameOver: return update_game_over(handle, game_over_, random_);
+        case ScreenState::Leaderboard: return update_leaderboard(handle, leaderboard_, save_data_);
         case ScreenState::StoryCard:
-        case ScreenState::SurvivalSelect:
-        case ScreenState::GameOver:
-        case ScreenState::Leaderboard:
-            // These screens are not in the game yet: the player lands back on the menu.
+            // The story is not in the game yet: the player lands back on the menu.
             return screen_change::MainMenu{.restart_music = true};
     }
     return screen_change::Stay{};
@@ -108,17 +108,25 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
             } else if constexpr (std::is_same_v<Change, screen_change::WaveDefense>) {
                 enter_stage(handle, next);
             } else if constexpr (std::is_same_v<Change, screen_change::GameOver>) {
+                state_ = ScreenState::GameOver;
                 write_save_at_moment(handle, save_data_);
-                // The game-over screen is not in yet: back to the menu.
-                state_ = ScreenState::MainMenu;
-                enter_main_menu_screen(handle, true);
+                enter_game_over(handle, game_over_, resources_,
+                                {.stage = next.stage,
+                                 .score = next.score,
+                                 .wave = next.wave,
+                                 .survival = next.survival,
+                                 .players = next.players});
             } else if constexpr (std::is_same_v<Change, screen_change::SurvivalSelect>) {
-                // The survival select screen is not in yet: one player, the hammer hero.
-                enter_stage(handle,
-                            {.start_music = true, .survival = true, .players = {PlayerPick{}}});
-            } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardEntry> ||
-                                 std::is_same_v<Change, screen_change::LeaderboardView>) {
-                state_ = ScreenState::Leaderboard;
+                enter_survival_select_screen(handle, next.restart_music);
+            } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardEntry>) {
+                enter_leaderboard_screen(handle, LeaderboardMode::Entry,
+                                         LeaderboardEntry{.name = {},
+                                                          .wave = next.wave,
+                                                          .extra = 0,
+                                                          .score = next.score,
+                                                          .players = next.players});
+            } else if constexpr (std::is_same_v<Change, screen_change::LeaderboardView>) {
+                enter_leaderboard_screen(handle, LeaderboardMode::View, std::nullopt);
             }
         },
         change);
@@ -134,6 +142,19 @@ void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::Wa
                         .unlocked_skins = save_data_.unlocked_skins,
                         .carried_music = start.carried_music},
                        random_);
+}
+
+void GameRoot::enter_survival_select_screen(lumora::EngineHandle& handle, bool restart_music) {
+    state_ = ScreenState::SurvivalSelect;
+    enter_survival_select(handle, survival_select_, resources_, save_data_);
+    if (restart_music) restart_menu_music(handle, resources_);
+}
+
+void GameRoot::enter_leaderboard_screen(lumora::EngineHandle& handle, LeaderboardMode mode,
+                                        std::optional<LeaderboardEntry> new_entry) {
+    state_ = ScreenState::Leaderboard;
+    enter_leaderboard(handle, leaderboard_, save_data_.leaderboard, resources_, mode,
+                      std::move(new_entry));
 }
 
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
@@ -165,7 +186,10 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
         case ScreenState::WaveDefense:
             draw_wave_defense(handle, wave_defense_, save_data_, resources_);
             break;
-        default: break;
+        case ScreenState::SurvivalSelect: draw_survival_select(handle, survival_select_); break;
+        case ScreenState::GameOver: draw_game_over(handle, game_over_); break;
+        case ScreenState::Leaderboard: draw_leaderboard(handle, leaderboard_); break;
+        case ScreenState::StoryCard: break;  // not in the game yet: its frame stays blank
     }
     graphics.render_texture();
 

@@ -1,8 +1,7 @@
 #pragma once
 // The game's top object: it owns what every screen shares (manifest, tuning data, save
 // record, the 256 x 240 target, the one random generator), one state per screen, and runs
-// the screen state machine. Screens not yet in the game send the player back to the menu;
-// until the survival select screen exists, Survival starts one player with the hammer hero.
+// the screen state machine. Screens not yet in the game send the player back to the menu.
 
 #include <optional>
 
@@ -14,7 +13,10 @@
 #include "save/save_data.hpp"
 #include "screen_change.hpp"
 #include "states/boot_up.hpp"
+#include "states/game_over.hpp"
+#include "states/leaderboard_screen.hpp"
 #include "states/main_menu.hpp"
+#include "states/survival_select_screen.hpp"
 #include "states/wave_defense/wave_defense.hpp"
 
 namespace game {
@@ -41,6 +43,9 @@ public:
     const MainMenuState& main_menu() const { return main_menu_; }
     const WaveDefenseState& wave_defense() const { return wave_defense_; }
     WaveDefenseState& wave_defense() { return wave_defense_; }
+    const GameOverState& game_over() const { return game_over_; }
+    const SurvivalSelectState& survival_select() const { return survival_select_; }
+    const LeaderboardState& leaderboard() const { return leaderboard_; }
     const lumora::TextureKey& render_target() const { return render_target_; }
     Random& random() { return random_; }
     lumora::World& button_world() { return button_world_; }
@@ -52,12 +57,18 @@ private:
     void apply(lumora::EngineHandle& handle, const ScreenChange& change);
     void enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music);
     void enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start);
+    void enter_survival_select_screen(lumora::EngineHandle& handle, bool restart_music);
+    void enter_leaderboard_screen(lumora::EngineHandle& handle, LeaderboardMode mode,
+                                  std::optional<LeaderboardEntry> new_entry);
 
     ResourceManifest resources_;
     GameData data_;
     BootUpState boot_up_;
     MainMenuState main_menu_;
     WaveDefenseState wave_defense_;
+    GameOverState game_over_;
+    SurvivalSelectState survival_select_;
+    LeaderboardState leaderboard_;
     lumora::TextureKey render_target_;
     SaveData save_data_;
     lumora::World button_world_;

@@ -54,6 +54,23 @@ void run_lifetimes(lumora::World& world, float delta) {
     for (lumora::Entity entity : expired) (void)world.despawn(entity);
 }
 
+void sync_bodies(lumora::World& world, float delta) {
+    world.each<Velocity, lumora::BodyHandle, lumora::Position>(
+        [&](lumora::Entity, const Velocity& velocity, const lumora::BodyHandle& body,
+            lumora::Position& at) {
+            switch (world.body_kind(body).value_or(lumora::BodyKind::Fixed)) {
+                case lumora::BodyKind::Kinematic:
+                    at.x += velocity.x * delta;
+                    at.y += velocity.y * delta;
+                    break;
+                case lumora::BodyKind::Dynamic:
+                    (void)world.set_linear_velocity(body, {velocity.x, velocity.y});
+                    break;
+                case lumora::BodyKind::Fixed: break;
+            }
+        });
+}
+
 void run_position_trackers(lumora::World& world) {
     std::vector<lumora::Entity> orphans;
     world.each<PositionTracker, lumora::Position>(

@@ -20,6 +20,10 @@ void run_position_trackers(lumora::World& world);
 // and Aseprite, whichever it has.
 void run_visibility_flashers(lumora::World& world, float delta);
 
+// Hands every Velocity to its entity's body: a kinematic body's Position moves by it over
+// the delta, a dynamic body takes it as its velocity for the next physics step.
+void sync_bodies(lumora::World& world, float delta);
+
 // Score pop-ups rise 2 units a frame once they are 0.1 s old.
 void run_score_popups(lumora::World& world, float delta);
 

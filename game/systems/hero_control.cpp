@@ -9,6 +9,7 @@
 
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/component_rules.hpp"
 #include "systems/hero_attacks.hpp"
 #include "systems/sniper_shots.hpp"
 
@@ -140,21 +141,7 @@ void hero_control_step(StageFrame& frame) {
 }
 
 void body_sync_step(StageFrame& frame) {
-    lumora::World& world = frame.world();
-    world.each<Velocity, lumora::BodyHandle, lumora::Position>(
-        [&](lumora::Entity, const Velocity& velocity, const lumora::BodyHandle& body,
-            lumora::Position& at) {
-            switch (world.body_kind(body).value_or(lumora::BodyKind::Fixed)) {
-                case lumora::BodyKind::Kinematic:
-                    at.x += velocity.x * frame.delta;
-                    at.y += velocity.y * frame.delta;
-                    break;
-                case lumora::BodyKind::Dynamic:
-                    (void)world.set_linear_velocity(body, {velocity.x, velocity.y});
-                    break;
-                case lumora::BodyKind::Fixed: break;
-            }
-        });
+    sync_bodies(frame.world(), frame.delta);
 }
 
 }  // namespace game

@@ -223,20 +223,29 @@ TEST(GameFlow, SaveFileCutInHalfGivesTheDefaultsSilently) {
     EXPECT_EQ(s.root().save_data(), game::SaveData{});
 }
 
+// Survival: the select screen, where player 1 readies the first pick and starts.
+void start_survival(Scenario& s) {
+    choose_menu_entry(s, 0);
+    ASSERT_EQ(s.root().state(), ScreenState::SurvivalSelect);
+    s.tap(Key::Z);
+    s.tap(Key::Z);
+    s.run_for(1.7);  // the panels close over the select screen
+}
+
 TEST(GameFlow, SurvivalStartsAStageWithTheHammerHeroAndItsMusic) {
     Scenario s;
     reach_main_menu(s);
-    choose_menu_entry(s, 0);  // survival
+    start_survival(s);
     EXPECT_EQ(s.root().state(), ScreenState::WaveDefense);
     EXPECT_EQ(s.root().wave_defense().players, std::vector<game::PlayerPick>{game::PlayerPick{}});
     EXPECT_TRUE(s.root().wave_defense().survival);
     EXPECT_EQ(playing(s, "BGM"), 1u);
 }
 
-TEST(GameFlow, LeftAloneTheVillageFallsAndTheGameReturnsToTheMenuWithTheSaveWritten) {
+TEST(GameFlow, LeftAloneTheVillageFallsAndTheGameOverScreenComesWithTheSaveWritten) {
     Scenario s;
     reach_main_menu(s);
-    choose_menu_entry(s, 0);  // survival
+    start_survival(s);
     s.run_for(20.0);
     std::filesystem::remove(s.save_path());
     int frames = 0;
@@ -251,7 +260,7 @@ TEST(GameFlow, LeftAloneTheVillageFallsAndTheGameReturnsToTheMenuWithTheSaveWrit
         }
     }
     const int seconds = frames / 60;
-    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
+    EXPECT_EQ(s.root().state(), ScreenState::GameOver);
     EXPECT_LT(seconds, 60) << "an idle player loses within the first two waves";
     EXPECT_TRUE(std::filesystem::exists(s.save_path()));
 }

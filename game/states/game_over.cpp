@@ -1,0 +1,165 @@
+#include "states/game_over.hpp"
+
+#include <array>
+
+#include "builders/builders.hpp"
+#include "components/actor.hpp"
+#include "content_loading.hpp"
+#include "input_checks.hpp"
+#include "lumora/aseprite.hpp"
+#include "lumora/label.hpp"
+#include "systems/component_rules.hpp"
+#include "ui/screen_painter.hpp"
+
+namespace game {
+
+namespace {
+
+enum class Entry : std::uint64_t { SaveScore = 0, TryAgain = 1, MainMenu = 2, Quit = 3 };
+
+struct EntryLabel {
+    std::string_view key;
+    lumora::Position at;  // screen space
+};
+
+constexpr std::array<EntryLabel, GameOverState::entry_count> entry_labels{{
+    {"save_score_and_main_menu", {128, 72}},
+    {"try_again", {128, 58}},
+    {"main_menu", {128, 44}},
+    {"quit", {128, 30}},
+}};
+
+constexpr float taunt_life = 4.0f;         // seconds a taunt drifts before it goes
+constexpr std::uint8_t taunt_alpha = 140;  // taunts are faint, behind the menu's texts
+
+// Both players answer the menu.
+struct EitherPlayer {
+    PlayerInput one;
+    PlayerInput two;
+    bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
+};
+
+ScreenChange choose_entry(lumora::EngineHandle& handle, const GameOverState& over) {
+    switch (static_cast<Entry>(over.cursor_index)) {
+        case Entry::SaveScore:
+            return screen_change::LeaderboardEntry{
+                .players = over.players, .score = over.score, .wave = over.wave};
+        case Entry::TryAgain:
+            return screen_change::WaveDefense{.start_music = true,
+                                              .survival = over.survival,
+                                              .stage = over.stage,
+                                              .players = over.players};
+        case Entry::MainMenu: return screen_change::MainMenu{.restart_music = true};
+        case Entry::Quit:
+            if (auto quit = handle.quit(); !quit) lumora::fatal("Unable to quit", quit.error());
+            break;
+    }
+    return screen_change::Stay{};
+}
+
+// Draws the next taunt from the bag, never the last-listed one left until it is alone, so
+// every line shows once per round.
+std::string take_taunt(GameOverState& over, Random& random) {
+    if (over.taunt_bag.empty()) over.taunt_bag = over.resources.label("game_over_text_popups");
+    if (over.taunt_bag.empty()) {
+        lumora::fatal("Unable to taunt", {"The label game_over_text_popups has no text"});
+    }
+    const std::size_t count = over.taunt_bag.size();
+    const std::size_t index = random.range_int<std::size_t>(0, count - 1);
+    std::string taunt = std::move(over.taunt_bag[index]);
+    over.taunt_bag.erase(over.taunt_bag.begin() + static_cast<std::ptrdiff_t>(index));
+    return taunt;
+}
+
+void spawn_taunt(lumora::EngineHandle& handle, GameOverState& over, Random& random) {
+    lumora::Label label(take_taunt(over, random),
+                        load_font_or_die(handle, over.resources, "chocolate_mono", 11), 11);
+    label.color.a = taunt_alpha;
+    // The draw order is part of a seeded run: velocity x, y, then position x, y.
+    const float vx = random.range_f32(-3.0f, 3.0f);
+    const float vy = random.range_f32(3.0f, 6.0f);
+    const float x = random.range_f32(-48.0f, 48.0f);
+    const float y = random.range_f32(-12.0f, 32.0f);
+    const lumora::Entity taunt =
+        over.world.spawn_with(std::move(label), Velocity{vx, vy}, lumora::Position{x, y},
+                              EntityLifetime{.lifetime = taunt_life});
+    if (auto body = over.world.build_body(taunt); !body) {
+        lumora::fatal("Unable to build a body", body.error());
+    }
+}
+
+}  // namespace
+
+void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
+                     const ResourceManifest& resources, const GameOverStart& start) {
+    over.resources = resources;
+    over.stage = start.stage;
+    over.score = start.score;
+    over.wave = start.wave;
+    over.survival = start.survival;
+    over.players = start.players;
+    over.world = lumora::World();
+    over.taunt_bag.clear();
+    over.cursor_index = 0;
+    over.taunt_timer = 0.0f;
+    over.next_taunt = 5.0f;
+
+    for (std::size_t k = 0; k < over.players.size(); ++k) {
+        const PlayerPick pick = over.players[k];
+        lumora::Aseprite sheet =
+            load_aseprite_or_die(handle, over.resources, hero_sheet_key(pick.hero, pick.skin));
+        sheet.play_and_loop("game_over_hover");
+        const float x = over.players.size() == 1 ? 0.0f : -24.0f + 48.0f * static_cast<float>(k);
+        over.world.spawn_with(std::move(sheet), lumora::Position{x, 0});
+    }
+    clear_mixer_or_die(handle, music_mixer);
+    play_looping_or_die(handle, music_mixer,
+                        load_sound_or_die(handle, over.resources, "game_over_loop"));
+}
+
+ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random) {
+    const float delta = handle.delta();
+    over.taunt_timer += delta;
+    const lumora::InputSnapshot snapshot = handle.input();
+    const EitherPlayer input{PlayerInput(snapshot, 0), PlayerInput(snapshot, 1)};
+    if (input.pressed(Check::Start)) return choose_entry(handle, over);
+    if (over.taunt_timer >= over.next_taunt) {
+        spawn_taunt(handle, over, random);
+        over.taunt_timer = 0.0f;
+        over.next_taunt = random.range_f32(3.5f, 5.8f);
+    }
+    bool moved = false;
+    if (input.pressed(Check::Up) && over.cursor_index > 0) {
+        --over.cursor_index;
+        moved = true;
+    } else if (input.pressed(Check::Down) && over.cursor_index + 1 < GameOverState::entry_count) {
+        ++over.cursor_index;
+        moved = true;
+    }
+    if (moved) {
+        play_or_die(handle, effects_mixer,
+                    load_sound_or_die(handle, over.resources, "menu_accept"));
+    }
+    lumora::update_all_aseprites(over.world, delta);
+    run_lifetimes(over.world, delta);
+    sync_bodies(over.world, delta);
+    over.world.step_physics(delta);
+    return screen_change::Stay{};
+}
+
+void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over) {
+    ScreenPainter paint(handle, over.resources, "game over");
+    paint.world(over.world);
+    paint.text(first_label_text(over.resources, "game_over"), {.size = 22}, {128, 208});
+    paint.text(first_label_text(over.resources, "wave") + " " + zero_padded(over.wave, 2), {},
+               {78, 183});
+    paint.text(zero_padded(over.score, 10), {}, {178, 183});
+    for (const EntryLabel& entry : entry_labels) {
+        paint.text(first_label_text(over.resources, entry.key), {.font = "pinch", .size = 7},
+                   entry.at);
+    }
+    const float cursor_y = entry_labels[over.cursor_index % GameOverState::entry_count].at.y - 2.0f;
+    paint.image("cursor", {68, cursor_y});
+}
+
+}  // namespace game

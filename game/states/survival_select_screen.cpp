@@ -1,0 +1,409 @@
+#include "states/survival_select_screen.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "builders/builders.hpp"
+#include "content_loading.hpp"
+#include "input_checks.hpp"
+#include "lumora/aseprite.hpp"
+#include "ui/screen_painter.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr lumora::Color marker_blue{0, 112, 236, 255};
+
+// A column's hero stands at (-48 + 48 i, 32); the cursors hang above it, side by side.
+lumora::Position column_position(std::uint64_t column) {
+    return {-48.0f + 48.0f * static_cast<float>(column), 32.0f};
+}
+
+lumora::Position cursor_position(const PlayerSlot& slot) {
+    const lumora::Position column = column_position(slot.hero);
+    return {column.x + (slot.player == 0 ? -8.0f : 8.0f), column.y + 32.0f};
+}
+
+constexpr std::array<std::string_view, select_column_count> column_sheets{
+    "sowmire_hero", "boxing_hero", "sniper_hero"};
+
+// Where one player's half of the card strip puts things, in screen space.
+struct PanelLayout {
+    lumora::Position portrait;
+    float markers_x;
+    float first_marker_y;
+    lumora::Position arrow_up;
+    lumora::Position arrow_down;
+    lumora::Position details_text;
+    lumora::Position details_prompt;
+    std::string_view details_key;
+    lumora::Position title;
+    lumora::Position description;
+};
+
+constexpr std::array<PanelLayout, 2> panel_layouts{{
+    {{101, 27}, 72, 35, {72, 43}, {72, 11}, {51, 14}, {27, 12}, "key_v", {62, 55}, {37, 50}},
+    {{230, 28}, 200, 36, {200, 44}, {200, 12}, {180, 14}, {158, 12}, "key_k", {190, 55}, {165, 50}},
+}};
+
+struct Move {
+    std::size_t slot = 0;
+    int dx = 0;
+    int dy = 0;
+};
+
+template <class T>
+bool contains(const std::vector<T>& list, T value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+HeroKind hero_of(const PlayerSlot& slot) {
+    return static_cast<HeroKind>(slot.hero);
+}
+
+PlayerPick current_pick(const PlayerSlot& slot) {
+    return {hero_of(slot), hero_skins(hero_of(slot))[slot.skin_cursor % skins_per_hero]};
+}
+
+bool hero_unlocked(const SaveData& save, std::uint64_t hero) {
+    return contains(save.unlocked_heroes, static_cast<HeroKind>(hero));
+}
+
+template <class F>
+void with_sheet(lumora::World& world, lumora::Entity entity, F&& f) {
+    if (auto* sheet = world.get<lumora::Aseprite>(entity)) f(*sheet);
+}
+
+void refresh_cursor_positions(SurvivalSelectState& select) {
+    for (const PlayerSlot& slot : select.players) {
+        if (auto* at = select.world.get<lumora::Position>(slot.cursor)) *at = cursor_position(slot);
+        if (!slot.ready) {
+            with_sheet(select.world, slot.cursor, [](lumora::Aseprite& s) { s.play("idle"); });
+        }
+    }
+}
+
+void refresh_animations(SurvivalSelectState& select) {
+    for (std::uint64_t column = 0; column < select_column_count; ++column) {
+        const bool chosen = std::any_of(select.players.begin(), select.players.end(),
+                                        [&](const PlayerSlot& s) { return s.hero == column; });
+        if (!chosen) {
+            with_sheet(select.world, select.columns[column].hero,
+                       [](lumora::Aseprite& s) { s.play_and_loop("idle_down"); });
+        }
+        with_sheet(select.world, select.columns[column].backdrop,
+                   [](lumora::Aseprite& s) { s.play_and_loop("idle"); });
+    }
+    for (const PlayerSlot& slot : select.players) {
+        with_sheet(select.world, select.columns[slot.hero].hero,
+                   [](lumora::Aseprite& s) { s.play_and_loop("run_down"); });
+        with_sheet(select.world, select.columns[slot.hero].backdrop,
+                   [](lumora::Aseprite& s) { s.play("selected"); });
+    }
+}
+
+std::uint64_t wrapped(std::int64_t value, std::uint64_t count) {
+    const auto n = static_cast<std::int64_t>(count);
+    return static_cast<std::uint64_t>(((value % n) + n) % n);
+}
+
+// Moves the slot's hero and skin cursor. Two players on one hero never share a skin: the
+// mover steps on past the other's skin in its own direction (a stay counts as down).
+void apply_move(SurvivalSelectState& select, const Move& move) {
+    PlayerSlot& slot = select.players[move.slot];
+    const std::uint64_t hero =
+        wrapped(static_cast<std::int64_t>(slot.hero) + move.dx, select_column_count);
+    std::uint64_t skin = move.dx != 0 ? 0 : slot.skin_cursor;
+    if (hero_unlocked(select.save, hero)) {
+        const int step = move.dy != 0 ? move.dy : 1;
+        skin = wrapped(static_cast<std::int64_t>(skin) + move.dy, skins_per_hero);
+        auto taken = [&](std::uint64_t candidate) {
+            for (std::size_t other = 0; other < select.players.size(); ++other) {
+                const PlayerSlot& o = select.players[other];
+                if (other != move.slot && o.hero == hero && o.skin_cursor == candidate) return true;
+            }
+            return false;
+        };
+        for (std::size_t tries = 0; tries < skins_per_hero && taken(skin); ++tries) {
+            skin = wrapped(static_cast<std::int64_t>(skin) + step, skins_per_hero);
+        }
+    }
+    slot.hero = hero;
+    slot.skin_cursor = skin;
+}
+
+std::vector<PlayerPick> launch_picks(const SurvivalSelectState& select) {
+    std::vector<PlayerPick> picks;
+    for (const PlayerSlot& slot : select.players) {
+        if (!slot.ready) continue;
+        PlayerPick pick = current_pick(slot);
+        if (!contains(select.save.unlocked_skins, pick.skin)) pick.skin = SkinKind::Default;
+        picks.push_back(pick);
+    }
+    return picks;
+}
+
+ScreenChange update_starting(lumora::EngineHandle& handle, SurvivalSelectState& select) {
+    if (!select.fade) {
+        select.fade.emplace(FadeKind::Closing);
+        play_or_die(handle, effects_mixer,
+                    load_sound_file_or_die(handle, "sfx/story_selected.wav"));
+        clear_mixer_or_die(handle, music_mixer);
+        return screen_change::Stay{};
+    }
+    if (!select.fade->update(handle.delta())) return screen_change::Stay{};
+    select.fade.reset();
+    select.starting = false;
+    return screen_change::WaveDefense{
+        .start_music = true, .survival = true, .stage = 0, .players = launch_picks(select)};
+}
+
+// What one frame of choosing asked for, gathered over the slots before it is acted on.
+struct SelectFrame {
+    std::vector<Move> moves;
+    std::optional<std::size_t> details_slot;
+    std::vector<std::size_t> leaving;
+    bool start_requested = false;
+    bool changed = false;
+    std::size_t ready_count = 0;
+};
+
+// One slot's buttons. Returns a change when the slot leaves the screen.
+std::optional<ScreenChange> read_slot(lumora::EngineHandle& handle, SurvivalSelectState& select,
+                                      std::size_t index, const PlayerInput& input,
+                                      SelectFrame& frame) {
+    PlayerSlot& slot = select.players[index];
+    if (input.pressed(Check::Leaderboard)) return screen_change::LeaderboardView{};
+    if (input.pressed(Check::Details)) {
+        frame.details_slot = index;
+        return std::nullopt;
+    }
+    if (input.pressed(Check::Back)) {
+        if (slot.ready) {
+            slot.ready = false;
+        } else if (slot.player == 0) {
+            play_optional_sound_key(handle, select.resources, "menu_accept");
+            return screen_change::MainMenu{.restart_music = false};
+        } else if (select.players.size() == 2) {
+            frame.leaving.push_back(index);
+        }
+    }
+    const lumora::InputSnapshot& keys = input.snapshot();
+    if (slot.ready && (input.pressed(Check::Start) || keys.key_pressed(lumora::Key::Enter) ||
+                       (slot.player < keys.gamepad_count() &&
+                        keys.gamepad_pressed(slot.player, lumora::GamepadButton::Start)))) {
+        frame.start_requested = true;
+    }
+    if (!slot.ready) {
+        if (input.pressed(Check::Left)) {
+            frame.moves.push_back({index, -1, 0});
+        } else if (input.pressed(Check::Right)) {
+            frame.moves.push_back({index, 1, 0});
+        } else if (input.pressed(Check::Down)) {
+            frame.moves.push_back({index, 0, 1});
+        } else if (input.pressed(Check::Up)) {
+            frame.moves.push_back({index, 0, -1});
+        } else if (input.pressed(Check::Start) &&
+                   is_pick_unlocked(select.save, current_pick(slot))) {
+            slot.ready = true;
+            with_sheet(select.world, slot.cursor, [](lumora::Aseprite& s) { s.play("selected"); });
+            frame.changed = true;
+        }
+    }
+    if (slot.ready) ++frame.ready_count;
+    return std::nullopt;
+}
+
+void remove_leaving_slots(SurvivalSelectState& select, const std::vector<std::size_t>& leaving) {
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        (void)select.world.despawn(select.players[*it].cursor);
+        select.players.erase(select.players.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+}
+
+}  // namespace
+
+std::array<SkinKind, skins_per_hero> hero_skins(HeroKind hero) {
+    switch (hero) {
+        case HeroKind::Sowmire:
+            return {SkinKind::Default, SkinKind::SowmireHeroine, SkinKind::CatsMcbats};
+        case HeroKind::Boxing:
+            return {SkinKind::Default, SkinKind::VerdantBoxing, SkinKind::Globule};
+        case HeroKind::Sniper:
+            return {SkinKind::Default, SkinKind::CyberSniper, SkinKind::WeasellyPunk};
+    }
+    return hero_skins(HeroKind::Sowmire);
+}
+
+bool is_pick_unlocked(const SaveData& save, PlayerPick pick) {
+    return contains(save.unlocked_heroes, pick.hero) && contains(save.unlocked_skins, pick.skin);
+}
+
+std::string_view pick_name(PlayerPick pick) {
+    switch (pick.skin) {
+        case SkinKind::Default: break;
+        case SkinKind::SowmireHeroine: return "sowmire_heroine";
+        case SkinKind::CatsMcbats: return "cats_mcbats";
+        case SkinKind::VerdantBoxing: return "verdant_boxing_hero";
+        case SkinKind::WeasellyPunk: return "weaselly_punk";
+        case SkinKind::CyberSniper: return "cyber_sniper";
+        case SkinKind::Globule: return "globule";
+    }
+    return column_sheets[static_cast<std::size_t>(pick.hero) % select_column_count];
+}
+
+void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
+                           const ResourceManifest& resources, const SaveData& save) {
+    select.world = lumora::World();
+    select.resources = resources;
+    select.save = save;
+    select.details.reset();
+    select.fade.reset();
+    select.starting = false;
+    select.uses_gamepad_prompts = false;
+    select.players = {
+        PlayerSlot{.cursor = build_survival_cursor(handle, select.world, select.resources, 0)}};
+
+    lumora::Sprite background{
+        .texture = load_sprite_or_die(handle, select.resources, "main_menu_bg_background")};
+    background.z_index = -100.0f;
+    select.world.spawn_with(lumora::Position{0, 0}, background);
+    for (std::size_t column = 0; column < select_column_count; ++column) {
+        lumora::Aseprite backdrop = load_aseprite_or_die(handle, select.resources, "char_backdrop");
+        backdrop.z_index = -2.0f;
+        backdrop.play_and_loop("idle");
+        select.columns[column] = {
+            .hero = select.world.spawn_with(
+                column_position(column),
+                load_aseprite_or_die(handle, select.resources, column_sheets[column])),
+            .backdrop = select.world.spawn_with(column_position(column), std::move(backdrop)),
+        };
+    }
+    refresh_animations(select);
+    refresh_cursor_positions(select);
+}
+
+ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select) {
+    if (select.details) {
+        if (select.details->update(handle)) select.details.reset();
+        return screen_change::Stay{};
+    }
+    if (select.starting) return update_starting(handle, select);
+
+    const lumora::InputSnapshot snapshot = handle.input();
+    select.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, select.uses_gamepad_prompts);
+    SelectFrame frame;
+    for (std::size_t i = 0; i < select.players.size(); ++i) {
+        const PlayerInput input(snapshot, select.players[i].player);
+        if (auto leave = read_slot(handle, select, i, input, frame)) return *leave;
+        if (frame.details_slot) break;
+    }
+    if (!frame.details_slot) {
+        if (select.players.size() == 1 && PlayerInput(snapshot, 1).any()) {
+            select.players.push_back(PlayerSlot{
+                .player = 1,
+                .cursor = build_survival_cursor(handle, select.world, select.resources, 1)});
+            frame.moves.push_back({select.players.size() - 1, 0, 0});
+        }
+        for (const Move& move : frame.moves) {
+            apply_move(select, move);
+            frame.changed = true;
+        }
+        if (frame.changed) {
+            play_or_die(handle, effects_mixer,
+                        load_sound_or_die(handle, select.resources, "menu_accept"));
+        }
+    } else {
+        const PlayerSlot& asking = select.players[*frame.details_slot];
+        if (hero_unlocked(select.save, asking.hero)) {
+            select.details.emplace(handle, select.resources, hero_of(asking),
+                                   current_pick(asking).skin);
+            return screen_change::Stay{};
+        }
+    }
+    const bool everyone_ready = frame.ready_count == select.players.size();
+    remove_leaving_slots(select, frame.leaving);
+    if (frame.start_requested && everyone_ready) {
+        refresh_cursor_positions(select);
+        select.starting = true;
+        return screen_change::Stay{};
+    }
+    refresh_animations(select);
+    refresh_cursor_positions(select);
+    lumora::update_all_aseprites(select.world, handle.delta());
+    return screen_change::Stay{};
+}
+
+void draw_back_hint(lumora::EngineHandle& handle, const ResourceManifest& manifest,
+                    std::string_view prompt_key) {
+    ScreenPainter paint(handle, manifest, "back hint");
+    paint.image("back_icon", {16, 224});
+    paint.text(first_label_text(manifest, "back_button"), {}, {48, 228});
+    paint.image(prompt_key, {70, 216});
+}
+
+namespace {
+
+void draw_player_panel(ScreenPainter& paint, const SurvivalSelectState& select,
+                       const PlayerSlot& slot) {
+    const PanelLayout& at = panel_layouts[slot.player == 0 ? 0 : 1];
+    const PlayerPick pick = current_pick(slot);
+    const std::string name(pick_name(pick));
+    paint.image(is_pick_unlocked(select.save, pick) ? name + "_pfp" : "locked_pfp", at.portrait);
+    for (std::uint64_t i = 0; i < skins_per_hero; ++i) {
+        const lumora::Position marker{at.markers_x,
+                                      at.first_marker_y - 8.0f * static_cast<float>(i)};
+        if (i == slot.skin_cursor) {
+            paint.rect(4, 4, lumora::white, marker);
+        } else {
+            paint.rect(2, 2, marker_blue, marker);
+        }
+    }
+    paint.image("arrow_up", at.arrow_up);
+    paint.image("arrow_down", at.arrow_down);
+    paint.text(first_label_text(select.resources, "details_prompt"), {.font = "pinch", .size = 7},
+               at.details_text);
+    paint.image(select.uses_gamepad_prompts ? "button_x" : at.details_key, at.details_prompt);
+
+    // A skin's own lock decides its text; the default skin goes with its hero.
+    const bool described = pick.skin == SkinKind::Default
+                               ? hero_unlocked(select.save, slot.hero)
+                               : contains(select.save.unlocked_skins, pick.skin);
+    const std::vector<std::string> texts =
+        select.resources.label((described ? "select_" : "locked_") + name);
+    if (texts.size() < 2) {
+        lumora::fatal("Unable to draw the survival select",
+                      {"The description of " + name + " needs a title and a text"});
+    }
+    paint.text(texts[0], {}, at.title);
+    paint.text(texts[1], {.font = "pinch", .size = 7}, at.description);
+}
+
+}  // namespace
+
+void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select) {
+    ScreenPainter paint(handle, select.resources, "survival select");
+    paint.world(select.world);
+    paint.image("p1_card", {0, 0});
+    paint.image("p2_card", {128, 0});
+    for (const PlayerSlot& slot : select.players) draw_player_panel(paint, select, slot);
+    if (select.players.size() < 2) {
+        paint.text(first_label_text(select.resources, "p2_press_any"), {.font = "pinch", .size = 7},
+                   {160, 44});
+    }
+    const bool everyone_ready = std::all_of(select.players.begin(), select.players.end(),
+                                            [](const PlayerSlot& s) { return s.ready; });
+    if (everyone_ready) {
+        paint.image_file("ui/press_start_bg.png", {126, 100});
+        paint.text(first_label_text(select.resources, "press_start"), {.size = 22}, {126, 108});
+    }
+    paint.image("leaderboard_icon", {232, 216});
+    paint.text("LDRBD", {.font = "pinch", .size = 7}, {232, 196});
+    paint.image(select.uses_gamepad_prompts ? "button_y" : "key_c", {208, 194});
+    draw_back_hint(handle, select.resources, select.uses_gamepad_prompts ? "button_b" : "key_x");
+    if (select.details) select.details->draw(handle, select.resources);
+    if (select.fade) paint.world(select.fade->world());
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// The survival select screen: player 1 is there from the start, player 2 joins with any
+// button of the player-2 controls. Each player walks a cursor over the three hero columns
+// and the hero's three skins, may open the hero's details panel and marks the pick ready;
+// locked heroes and skins show but cannot be readied. Once every present player is ready,
+// start closes the panels over the screen and the stage begins. The leaderboard and the
+// main menu are a button away.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "kinds.hpp"
+#include "lumora/engine.hpp"
+#include "lumora/world.hpp"
+#include "resources/resource_manifest.hpp"
+#include "save/save_data.hpp"
+#include "screen_change.hpp"
+#include "widgets/character_details_widget.hpp"
+#include "widgets/screen_fade.hpp"
+
+namespace game {
+
+inline constexpr std::size_t select_column_count = 3;
+inline constexpr std::size_t skins_per_hero = 3;
+
+struct PlayerSlot {
+    std::uint64_t player = 0;       // 0 for player 1, 1 for player 2; also the input index
+    std::uint64_t hero = 0;         // the column, a HeroKind number
+    std::uint64_t skin_cursor = 0;  // index into the hero's skin list
+    lumora::Entity cursor;
+    bool ready = false;
+};
+
+struct SelectColumn {
+    lumora::Entity hero;
+    lumora::Entity backdrop;
+};
+
+struct SurvivalSelectState {
+    std::array<SelectColumn, select_column_count> columns;
+    lumora::World world;
+    ResourceManifest resources;
+    SaveData save;                    // read only: the unlock lists
+    std::vector<PlayerSlot> players;  // player 1 first
+    std::optional<CharacterDetailsWidget> details;
+    std::optional<ScreenFade> fade;
+    bool uses_gamepad_prompts = false;
+    bool starting = false;  // from the confirmed start until the fade has closed
+};
+
+// The skins the skin cursor walks, in order, for each hero.
+std::array<SkinKind, skins_per_hero> hero_skins(HeroKind hero);
+// A pick can be readied when both its hero and its skin are unlocked.
+bool is_pick_unlocked(const SaveData& save, PlayerPick pick);
+// The name a pick's portrait and description keys are made from: the hero's for the
+// default skin, the skin's otherwise ("sowmire_hero", "cats_mcbats").
+std::string_view pick_name(PlayerPick pick);
+
+void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
+                           const ResourceManifest& resources, const SaveData& save);
+ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select);
+void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select);
+
+// The back hint of the select and leaderboard screens, with the key or button prompt given.
+void draw_back_hint(lumora::EngineHandle& handle, const ResourceManifest& manifest,
+                    std::string_view prompt_key);
+
+}  // namespace game
