@@ -89,11 +89,7 @@ lumora::Entity build_kickup_effect(BuildContext& b, lumora::Entity target);
 lumora::Entity build_bomb_effect(BuildContext& b, lumora::Position at);
 lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at);
 
-}  // namespace game
-
-namespace game {
-
-// A player's cursor on the survival select screen (player 0 or 1): its sheet idle at the
+// Menus. A player's cursor on the survival select screen (player 0 or 1): its sheet idle at the
 // origin, with the player it points for. Menus build it without the stage's data.
 lumora::Entity build_survival_cursor(lumora::EngineHandle& engine, lumora::World& world,
                                      const ResourceManifest& manifest, std::uint64_t player);
