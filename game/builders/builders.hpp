@@ -53,6 +53,9 @@ lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t b
                           PlayerPick pick, lumora::Position at);
 Hitboxes build_hitboxes(BuildContext& b, lumora::Entity hero, std::string_view class_name);
 void build_blessing_effects(BuildContext& b, lumora::Entity hero);
+// A card's ghost double of `source` at `at`: its player, blessings, class and skin, one hit
+// point, see-through; it scores nothing and goes when it is downed.
+lumora::Entity build_ghost_clone(BuildContext& b, lumora::Entity source, lumora::Position at);
 
 // Enemies and hazards.
 struct GroobleSpawn {
@@ -88,6 +91,13 @@ lumora::Entity build_toast(BuildContext& b, std::string text);
 lumora::Entity build_kickup_effect(BuildContext& b, lumora::Entity target);
 lumora::Entity build_bomb_effect(BuildContext& b, lumora::Position at);
 lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at);
+lumora::Entity build_time_card_effect(BuildContext& b, lumora::Entity hero, float duration);
+lumora::Entity build_score_multiplier_effect(BuildContext& b, lumora::Entity hero, float duration);
+
+// Cards and what they leave.
+lumora::Entity build_card(BuildContext& b, CardKind kind, float param_a, float param_b,
+                          lumora::Position at);
+lumora::Entity build_ravenous_trap(BuildContext& b, lumora::Position at, std::uint64_t player);
 
 // Menus. A player's cursor on the survival select screen (player 0 or 1): its sheet idle at the
 // origin, with the player it points for. Menus build it without the stage's data.

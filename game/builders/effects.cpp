@@ -100,4 +100,21 @@ lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at) {
                               EntityLifetime{.lifetime = length});
 }
 
+lumora::Entity build_time_card_effect(BuildContext& b, lumora::Entity hero, float duration) {
+    lumora::Aseprite sheet =
+        started(sheet_by_key(b, "time_card_effect"), {.tag = "loop", .offset = {0, 14}});
+    return b.world.spawn_with(std::move(sheet), PositionTracker{.target = hero}, YSortKey{1000, 1},
+                              lumora::Position{0, 0}, EntityLifetime{.lifetime = duration});
+}
+
+lumora::Entity build_score_multiplier_effect(BuildContext& b, lumora::Entity hero, float duration) {
+    const lumora::Sprite badge{
+        .texture = load_texture_file_or_die(b.engine, "score_multiplier_effect.png"),
+        .offset = {0, 24},
+        .z_index = 1000.0f,
+    };
+    return b.world.spawn_with(badge, PositionTracker{.target = hero}, YSortKey{1000, 1},
+                              lumora::Position{0, 0}, EntityLifetime{.lifetime = duration});
+}
+
 }  // namespace game

@@ -1,6 +1,7 @@
-// Heroes with their hit boxes, and the blessing's light.
+// Heroes with their hit boxes, their ghost doubles, and the blessing's light.
 
 #include <array>
+#include <string>
 
 #include "builders/builders.hpp"
 #include "builders/recipe_parts.hpp"
@@ -84,6 +85,23 @@ lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t b
     (void)b.world.insert(hero, hitboxes);
     collision_boxes_or_die(b, hero, hero_class_name(pick.hero));
     return hero;
+}
+
+lumora::Entity build_ghost_clone(BuildContext& b, lumora::Entity source, lumora::Position at) {
+    const Hero* original = b.world.get<Hero>(source);
+    if (!original) {
+        lumora::fatal("Unable to build a ghost clone",
+                      {"Entity " + std::to_string(source.bits()) + " is not a hero"});
+    }
+    const Hero copied = *original;
+    const lumora::Entity clone =
+        build_hero(b, copied.player_index, copied.blessings, {copied.hero_class, copied.skin}, at);
+    Hero& hero = *b.world.get<Hero>(clone);
+    hero.hp = 1;
+    hero.ghost = true;
+    hero.invulnerable_left = 1.0f;
+    b.world.get<lumora::Aseprite>(clone)->color.a = 150;
+    return clone;
 }
 
 Hitboxes build_hitboxes(BuildContext& b, lumora::Entity hero, std::string_view class_name) {

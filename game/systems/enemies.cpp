@@ -10,6 +10,7 @@
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/cards.hpp"
 #include "systems/hits.hpp"
 
 namespace game {
@@ -106,6 +107,7 @@ void reach_village(StageFrame& frame, const std::vector<lumora::Entity>& walkers
 
 void remove_dead_groobles(StageFrame& frame, const std::vector<Fallen>& dead) {
     for (const Fallen& fallen : dead) {
+        drop_card(frame, fallen.at);
         const Grooble* grooble = frame.world().get<Grooble>(fallen.entity);
         score_fallen(frame, fallen, grooble ? grooble->score : 1000, "death");
     }
@@ -250,6 +252,7 @@ void rolling_rock_step(StageFrame& frame) {
     });
     if (!destroyed.empty()) play_sound(frame, "grooble_whacked");
     for (const Fallen& fallen : destroyed) {
+        drop_card(frame, fallen.at);
         const RollingRock* rock = world.get<RollingRock>(fallen.entity);
         score_fallen(frame, fallen, rock ? rock->score : 250, "break");
     }

@@ -9,6 +9,7 @@
 
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/cards.hpp"
 #include "systems/component_rules.hpp"
 #include "systems/hero_attacks.hpp"
 #include "systems/sniper_shots.hpp"
@@ -131,6 +132,7 @@ void move_hero(Hero& hero, Velocity& velocity, lumora::Aseprite& sheet,
 }
 
 void hero_control_step(StageFrame& frame) {
+    trap_step(frame);
     const StatusQueues status = status_pass(frame);
     sowmire_heroes_step(frame);
     boxing_heroes_step(frame);

@@ -7,9 +7,9 @@
 
 namespace game {
 
-// Every hero, in order: the status pass (recovery from hits, going down), each class's
-// control, the egg-splatter slowdown, fast-forward, then the queued flashers and the removal
-// of downed ghost clones.
+// Trap bites first. Then every hero, in order: the status pass (recovery from hits, going
+// down), each class's control, the egg-splatter slowdown, fast-forward, then the queued flashers
+// and the removal of downed ghost clones.
 void hero_control_step(StageFrame& frame);
 
 // Hands every entity's Velocity to its physics body (a kinematic body moves by its Position).

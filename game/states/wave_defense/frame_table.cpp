@@ -11,11 +11,13 @@
 #include "lumora/aseprite.hpp"
 #include "states/wave_defense/stage_end.hpp"
 #include "systems/camera_shake.hpp"
+#include "systems/cards.hpp"
 #include "systems/component_rules.hpp"
 #include "systems/contact_damage.hpp"
 #include "systems/enemies.hpp"
 #include "systems/hero_control.hpp"
 #include "systems/hits.hpp"
+#include "systems/power_ups.hpp"
 #include "systems/wave_spawner.hpp"
 
 namespace game {
@@ -40,14 +42,18 @@ constexpr FrameRow frame_table[] = {
     {"hero control",        hero_control_step,                                          true,   true},
     {"hit",                 hit_step,                                                   true,   true},
     {"rolling rock",        rolling_rock_step,                                          true,   true},
+    {"card",                card_step,                                                  true,   true},
     {"enemy",               enemy_step,                                                 true,   true},
     {"delayed sound",       delayed_sound_step,                                         true,   true},
     {"armour hat",          armour_hat_step,                                            true,   false},
     {"contact damage",      contact_damage_step,                                        true,   true},
+    {"speed multiplier",    speed_multiplier_step,                                      true,   true},
     {"achievements",        hand_over_achievements,                                     false,  true},   // Playing hands them over last
     {"body sync",           body_sync_step,                                             true,   true},
     {"physics",             [](StageFrame& f) { f.world().step_physics(f.delta); },     true,   true},
     {"position tracker",    [](StageFrame& f) { run_position_trackers(f.world()); },    true,   true},
+    {"score multiplier",    score_multiplier_step,                                      true,   true},
+    {"kick-up",             kickup_step,                                                true,   true},
     {"score pop-up",        [](StageFrame& f) { run_score_popups(f.world(), f.delta); }, true,  true},
     {"depth sort",          [](StageFrame& f) { sort_by_depth(f.world()); },            true,   true},
     {"visibility flasher",  [](StageFrame& f) { run_visibility_flashers(f.world(), f.delta); }, true, true},

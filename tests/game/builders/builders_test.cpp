@@ -57,9 +57,20 @@ TEST(Builders, EveryRecipeBuildsOnTheShippedContent) {
         }
         game::build_score_popup(b, 1000, {0, 0});
         game::build_toast(b, "P1 BLSSD");
+        for (std::uint32_t kind = 0; kind < game::card_kind_count; ++kind) {
+            game::build_card(b, game::CardKind{kind}, 0, 0, {20, 20});
+        }
+        game::build_ravenous_trap(b, {0, 0}, 1);
+        game::build_ghost_clone(b, hero, {30, 0});
+        game::build_kickup_effect(b, hero);
+        game::build_time_card_effect(b, hero, 4.0f);
+        game::build_score_multiplier_effect(b, hero, 5.0f);
+        game::build_bomb_effect(b, {0, 0});
+        game::build_party_pop_effect(b, {0, 0});
     });
     EXPECT_EQ(h.world().query<game::Hero>().size(),
-              1u + 21u + 1u);  // the stage's own, 21 looks, one more
+              1u + 21u + 1u + 1u);  // the stage's own, 21 looks, one more, its ghost
+    EXPECT_EQ(h.world().query<game::BuffCard>().size(), game::card_kind_count);
 }
 
 TEST(Builders, ABlessedBoxerChargesTwiceAsLongOnceAndSkinsOfAnotherClassFallBack) {
