@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "builders/builders.hpp"
@@ -82,6 +83,7 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
         std::function<void(StageHarness&)> check;
         const char* sound;
         std::uint32_t score;  // the stage's total after the pick-up
+        std::size_t sounds = 1;
     };
     const auto nothing = [](StageHarness&) {};
     std::vector<lumora::Entity> enemies;
@@ -117,7 +119,7 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
              EXPECT_FALSE(h.world().contains(enemies[0]));
              EXPECT_EQ(all_with<game::BuffCard>(h).size(), 1u);  // the grooble's own drop
          },
-         "sfx/bomb_effect.wav", 500 + 750},
+         "sfx/bomb_effect.wav", 500 + 750, 2},  // and the felled grooble's whack
         {"bonus score doubles for 5 s, the card's own points too", CardKind::BonusScore, 2.0f, 0,
          nothing,
          [](StageHarness& h) {
@@ -208,9 +210,25 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
         EXPECT_FALSE(h.world().contains(card));
         pickup.check(h);
         EXPECT_TRUE(sound_loaded(h, pickup.sound));
-        EXPECT_EQ(h.playing("SFX").size(), sounds + 1);
+        EXPECT_EQ(h.playing("SFX").size(), sounds + pickup.sounds);
         EXPECT_EQ(game::total_score(h.stage()), pickup.score);
     }
+}
+
+TEST(Cards, TheTenCardsLieInARowAndAHeroShowsItsBuffs) {
+    StageHarness h;
+    reach_quiet_play(h);
+    for (std::uint32_t kind = 0; kind < game::card_kind_count; ++kind) {
+        card_at(h, CardKind{kind}, {-90.0f + 20.0f * static_cast<float>(kind), 60.0f});
+    }
+    const lumora::Position at = position_of(h, h.stage().heroes[0]);
+    card_at(h, CardKind::Speed, at, 1.3f, 10.0f);
+    card_at(h, CardKind::BonusScore, {at.x, at.y - 2}, 2.0f);
+    h.step(20, keys({Key::Right}));
+    EXPECT_TRUE(h.world().has<game::SpeedMultiplier>(h.stage().heroes[0]));
+    EXPECT_TRUE(h.world().has<game::ScoreMultiplier>(h.stage().heroes[0]));
+    EXPECT_EQ(all_with<game::BuffCard>(h).size(), game::card_kind_count);
+    h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "cards.png");
 }
 
 TEST(Cards, ALyingCardBlinksFromThreeSecondsAndIsGoneAtSix) {
