@@ -111,15 +111,22 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
                  h.stage().heroes[0]);
          },
          "sfx/powerup.wav", 500},
-        {"bomb fells a walking grooble, worth 750 now", CardKind::Bomb, 0, 0,
+        {"bomb fells walking groobles and every mungus, worth less, but no commander",
+         CardKind::Bomb, 0, 0,
          [&](StageHarness& h) {
              enemies = {still_grooble(h, {60, 0})};
+             build(h, [&](BuildContext& b) {
+                 enemies.push_back(game::build_mungus(b, {60, 40}));
+                 enemies.push_back(game::build_mungus_commander(b, {60, -40}));
+             });
          },
          [&](StageHarness& h) {
              EXPECT_FALSE(h.world().contains(enemies[0]));
+             EXPECT_FALSE(h.world().contains(enemies[1]));
+             EXPECT_EQ(h.world().get<game::MungusCommander>(enemies[2])->hp, 1);
              EXPECT_EQ(all_with<game::BuffCard>(h).size(), 1u);  // the grooble's own drop
          },
-         "sfx/bomb_effect.wav", 500 + 750, 2},  // and the felled grooble's whack
+         "sfx/bomb_effect.wav", 500 + 750 + 875, 3},  // and a whack each for grooble and mungus
         {"bonus score doubles for 5 s, the card's own points too", CardKind::BonusScore, 2.0f, 0,
          nothing,
          [](StageHarness& h) {
