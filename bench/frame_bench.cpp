@@ -69,8 +69,7 @@ struct BusyFrame : bench::GameTarget {
     }
 };
 
-// Out of line so that an instruction count can single it out.
-[[gnu::noinline]] void draw_busy_frame(BusyFrame& frame, lumora::Graphics& graphics) {
+void draw_frame(BusyFrame& frame, lumora::Graphics& graphics) {
     (void)graphics.begin_texture(frame.target);
     (void)graphics.draw_world(frame.world);
     graphics.render_texture();
@@ -81,10 +80,18 @@ struct BusyFrame : bench::GameTarget {
     (void)graphics.render();
 }
 
+// Out of line so that an instruction count can single it out.
+[[gnu::noinline]] void draw_busy_frame(BusyFrame& frame, lumora::Graphics& graphics) {
+    draw_frame(frame, graphics);
+}
+
 void BM_BusyFrame(benchmark::State& state) {
     BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
                     static_cast<std::uint32_t>(state.range(1)));
     lumora::Graphics graphics = frame.graphics();
+    // A first frame compiles the rasteriser's shaders; it stays out of the counts.
+    draw_frame(frame, graphics);
+    glFinish();
     std::uint64_t calls = 0;
     for (auto _ : state) {
         const auto before = frame.renderer->draw_calls();
