@@ -63,11 +63,14 @@ std::vector<DrawEntry> collect_drawables(const World& world) {
     return entries;
 }
 
+ScreenSize window_pixels(Vec2 size) {
+    return {static_cast<std::uint32_t>(size.x), static_cast<std::uint32_t>(size.y)};
+}
+
 }  // namespace
 
 Status Graphics::begin() {
-    return renderer_.begin_pass(renderer_.default_target(), assets_,
-                                "Unable to retrieve default rendering texture");
+    return renderer_.begin_default_pass(assets_, window_pixels(screen_size()));
 }
 
 Status Graphics::begin_texture(const TextureKey& key) {
@@ -137,9 +140,10 @@ TextureKey Graphics::render_texture() {
 
 Status Graphics::render() {
     renderer_.end_pass();
+    // A default target drawn on the window is already shown.
+    if (renderer_.current_target_on_window()) return {};
     const Vec2 size = screen_size();
-    const ScreenSize screen{static_cast<std::uint32_t>(size.x), static_cast<std::uint32_t>(size.y)};
-    renderer_.begin_screen_pass(screen);
+    renderer_.begin_window_pass(window_pixels(size));
     const TextureKey target = renderer_.current_target();
     draw_sprite(plain_sprite(target), Position{size.x / 2.0f, size.y / 2.0f});
     renderer_.end_pass();
@@ -173,7 +177,7 @@ Result<Image> Graphics::read_pixels(const TextureKey& key) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
                  GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_.end_read();
     image.rgba.resize(bottom_first.size());
     for (std::uint32_t y = 0; y < image.height; ++y) {
         std::copy_n(bottom_first.begin() + static_cast<std::ptrdiff_t>(y * row), row,
