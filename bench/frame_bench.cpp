@@ -89,9 +89,13 @@ void BM_BusyFrame(benchmark::State& state) {
     BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
                     static_cast<std::uint32_t>(state.range(1)));
     lumora::Graphics graphics = frame.graphics();
-    // A first frame compiles the rasteriser's shaders; it stays out of the counts.
-    draw_frame(frame, graphics);
-    glFinish();
+    // The first frames compile the rasteriser's shaders and size its buffers; they stay out of
+    // the counts.
+    for (int i = 0; i < 3; ++i) {
+        draw_frame(frame, graphics);
+        glFinish();
+        frame.window->present();
+    }
     std::uint64_t calls = 0;
     for (auto _ : state) {
         const auto before = frame.renderer->draw_calls();

@@ -2,7 +2,7 @@
 # Main-thread instructions per busy frame: callgrind counts only inside draw_busy_frame of
 # bench/frame_bench.cpp (the world drawn into the 256 x 240 target and shown on the window;
 # not the swap), on the main thread, divided by the frames drawn. Shader compilation is left
-# out: each benchmark run draws a first frame outside that function.
+# out: each benchmark run draws its first frames outside that function.
 #
 #   bench/frame_instructions.sh [BUILD_DIR] [WIDTH HEIGHT]
 set -euo pipefail

@@ -2,7 +2,8 @@
 -- sorted by z every frame, drawn into a 256 x 240 canvas that is then drawn on the window
 -- at the largest multiple of 0.2 that fits, centred, and presented.
 --
--- love bench/love WIDTH HEIGHT SECONDS prints "fps N" after a second of warm-up.
+-- love bench/love WIDTH HEIGHT SECONDS prints "fps N" and the process's CPU time per frame
+-- (every thread) after a second of warm-up.
 
 local sprite_count = 1500
 local frame_side = 16
@@ -77,7 +78,7 @@ end
 function love.run()
     load(love.arg.parseGameArguments(arg))
     local warm_until = love.timer.getTime() + 1
-    local start, frames
+    local start, frames, cpu_start
     return function()
         love.event.pump()
         for name in love.event.poll() do
@@ -86,11 +87,12 @@ function love.run()
         draw_frame()
         local now = love.timer.getTime()
         if not start then
-            if now >= warm_until then start, frames = now, 0 end
+            if now >= warm_until then start, frames, cpu_start = now, 0, os.clock() end
         else
             frames = frames + 1
             if now - start >= seconds then
                 print(string.format("fps %.3f", frames / (now - start)))
+                print(string.format("cpu_ms_per_frame %.3f", 1000 * (os.clock() - cpu_start) / frames))
                 return 0
             end
         end

@@ -157,8 +157,8 @@ void Renderer::set_up_pipeline(const Pipeline& pipeline) {
     glVertexAttribPointer(texcoord_attribute, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(tint_attribute);
-    glVertexAttribPointer(tint_attribute, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(tint_attribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -282,7 +282,7 @@ void Renderer::before_texture_change() {
 bool Renderer::is_opaque(const TextureRecord& texture) {
     if (texture.gl_texture() != opacity_known_for_) {
         opacity_known_for_ = texture.gl_texture();
-        if (texture.key().text() == default_texture_key_text) {
+        if (texture.key() == white_texture_) {
             opacity_known_ = true;  // opaque white
         } else {
             const auto target = opaque_targets_.find(texture.key());
@@ -319,15 +319,12 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     const float u1 = source.width + source.x;
     const float v0 = source.y;
     const float v1 = source.height + source.y;
-    const float r = channel(quad.color.r);
-    const float g = channel(quad.color.g);
-    const float b = channel(quad.color.b);
-    const float a = channel(quad.color.a);
+    const Color k = quad.color;
     Vertex* corner = &vertices_[waiting_quads_ * 4];
-    corner[0] = {x, y, u0, v0, r, g, b, a};
-    corner[1] = {ax + x, ay + y, u1, v0, r, g, b, a};
-    corner[2] = {(ax + bx) + x, (ay + by) + y, u1, v1, r, g, b, a};
-    corner[3] = {bx + x, by + y, u0, v1, r, g, b, a};
+    corner[0] = {x, y, u0, v0, k};
+    corner[1] = {ax + x, ay + y, u1, v0, k};
+    corner[2] = {(ax + bx) + x, (ay + by) + y, u1, v1, k};
+    corner[3] = {bx + x, by + y, u0, v1, k};
     ++waiting_quads_;
     if (plain_ || waiting_quads_ == batch_quads) flush();
 }

@@ -93,6 +93,8 @@ public:
     const TextureKey& current_target() const { return current_target_; }
     ScreenSize current_target_size() const { return current_target_size_; }
     const TextureKey& default_target() const { return default_target_; }
+    // "lumora_default_texture", the opaque white that coloured rectangles are drawn with.
+    const TextureKey& white_texture() const { return white_texture_; }
     ScreenSize last_screen_size() const { return last_screen_size_; }
     void set_last_screen_size(ScreenSize size) { last_screen_size_ = size; }
     // Counter behind "vrx_render_texture_" keys; the first key made uses 2.
@@ -118,7 +120,7 @@ private:
     struct Vertex {
         float x, y;
         float u, v;
-        float r, g, b, a;
+        Color color;
     };
 
     Renderer() = default;
@@ -135,6 +137,7 @@ private:
     ScreenSize last_screen_size_;
     TextureKey default_target_{std::string(default_render_target_key_text)};
     TextureKey current_target_{std::string(default_render_target_key_text)};
+    TextureKey white_texture_{std::string(default_texture_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
     // The streamed vertices of waiting quads, and six indices per quad for as many as a
