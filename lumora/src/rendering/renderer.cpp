@@ -12,18 +12,16 @@ namespace lumora {
 
 namespace {
 
-// Quads placed on the CPU arrive in target pixels; the projection maps them to clip space.
+// Quads placed on the CPU arrive in clip space.
 constexpr const char* vertex_shader_source = R"(#version 100
 attribute vec2 position;
 attribute vec2 texcoord;
 attribute vec4 tint;
 varying lowp vec4 color;
 varying lowp vec2 uv;
-uniform mat4 Projection;
 uniform float z_index;
 void main() {
-    gl_Position = Projection * vec4(position, 0.0, 1.0);
-    gl_Position.z = z_index;
+    gl_Position = vec4(position, z_index, 1.0);
     color = tint;
     uv = texcoord;
 }
@@ -110,7 +108,6 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     if (!program) return std::unexpected(program.error());
     Pipeline pipeline;
     pipeline.program = *program;
-    pipeline.projection = glGetUniformLocation(*program, "Projection");
     pipeline.z_index = glGetUniformLocation(*program, "z_index");
     pipeline.tex = glGetUniformLocation(*program, "tex");
     renderer->pipelines_.emplace(std::string(default_pipeline_key), pipeline);
@@ -254,12 +251,9 @@ void Renderer::start_pass(std::uint32_t framebuffer, ScreenSize size) {
     if (size != viewport_) {
         viewport_ = size;
         glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
-        // Orthographic map of [0, W] x [0, H] onto clip space, column by column.
-        const float w = static_cast<float>(size.width == 0 ? 1 : size.width);
-        const float h = static_cast<float>(size.height == 0 ? 1 : size.height);
-        const std::array<float, 16> projection{2.0f / w, 0, 0,  0, 0,  2.0f / h, 0, 0,
-                                               0,        0, -1, 0, -1, -1,       0, 1};
-        glUniformMatrix4fv(active_->projection, 1, GL_FALSE, projection.data());
+        // The orthographic map of [0, W] x [0, H] onto [-1, 1]: x' = 2 / W * x - 1.
+        clip_scale_x_ = 2.0f / static_cast<float>(size.width == 0 ? 1 : size.width);
+        clip_scale_y_ = 2.0f / static_cast<float>(size.height == 0 ? 1 : size.height);
     }
     glClear(GL_COLOR_BUFFER_BIT);
     // Opacity is known per target as of this pass.
@@ -279,7 +273,10 @@ void Renderer::before_texture_change() {
     opacity_known_for_ = 0;
 }
 
+// Unblended, a quad writes its own alpha where blending would keep the target's: the same only
+// on targets that are opaque, which all are when the background is.
 bool Renderer::is_opaque(const TextureRecord& texture) {
+    if (settings_.background_color.a != 255) return false;
     if (texture.gl_texture() != opacity_known_for_) {
         opacity_known_for_ = texture.gl_texture();
         if (texture.key() == white_texture_) {
@@ -304,8 +301,9 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     waiting_texture_ = texture.gl_texture();
     waiting_blended_ = blended;
 
-    // The corners of the unit square under the quad's scale, rotation and snapped position,
-    // summed in the order a matrix times the corner would sum them.
+    // The unit square's corners through the quad's model matrix (scale, rotation, snapped
+    // position) and the projection, with products and sums in the order the shader that once
+    // did this on the GPU evaluated them: every corner lands on the very same float.
     const float c = quad.rotation == 0.0f ? 1.0f : std::cos(quad.rotation);
     const float s = quad.rotation == 0.0f ? 0.0f : std::sin(quad.rotation);
     const float ax = quad.width * c;
@@ -314,17 +312,24 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     const float by = quad.height * c;
     const float x = std::floor(quad.x) + 0.375f;
     const float y = std::floor(quad.y) + 0.375f;
+    const float x1 = ax + x;
+    const float y1 = ay + y;
     const Rect& source = quad.source;
     const float u0 = source.x;
     const float u1 = source.width + source.x;
     const float v0 = source.y;
     const float v1 = source.height + source.y;
     const Color k = quad.color;
+    const auto clip = [this](float target_x, float target_y, float u, float v, Color color) {
+        const float scaled_x = clip_scale_x_ * target_x;
+        const float scaled_y = clip_scale_y_ * target_y;
+        return Vertex{scaled_x - 1.0f, scaled_y - 1.0f, u, v, color};
+    };
     Vertex* corner = &vertices_[waiting_quads_ * 4];
-    corner[0] = {x, y, u0, v0, k};
-    corner[1] = {ax + x, ay + y, u1, v0, k};
-    corner[2] = {(ax + bx) + x, (ay + by) + y, u1, v1, k};
-    corner[3] = {bx + x, by + y, u0, v1, k};
+    corner[0] = clip(x, y, u0, v0, k);
+    corner[1] = clip(x1, y1, u1, v0, k);
+    corner[2] = clip(bx + x1, by + y1, u1, v1, k);
+    corner[3] = clip(bx + x, by + y, u0, v1, k);
     ++waiting_quads_;
     if (plain_ || waiting_quads_ == batch_quads) flush();
 }

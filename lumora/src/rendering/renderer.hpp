@@ -112,11 +112,10 @@ public:
 private:
     struct Pipeline {
         std::uint32_t program = 0;
-        std::int32_t projection = -1;
         std::int32_t z_index = -1;
         std::int32_t tex = -1;
     };
-    // One corner of a placed quad: target pixels, texture coordinates, colour.
+    // One corner of a placed quad: clip-space position, texture coordinates, colour.
     struct Vertex {
         float x, y;
         float u, v;
@@ -164,6 +163,8 @@ private:
     std::uint32_t bound_texture_ = 0;
     bool blending_ = true;
     ScreenSize viewport_;
+    float clip_scale_x_ = 1.0f;  // 2 / W and 2 / H of the viewport
+    float clip_scale_y_ = 1.0f;
     std::uint64_t draw_calls_ = 0;
     TextLayout text_layout_;
 };
