@@ -9,7 +9,7 @@
 // exactly as if each had been drawn on its own.
 //
 // GL state belongs to the renderer: what never changes is set once at creation, the rest
-// (viewport, projection, blending, texture) only when it differs from what was last set.
+// (viewport, blending, texture) only when it differs from what was last set.
 
 #include <cstdint>
 #include <string>
