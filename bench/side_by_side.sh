@@ -55,6 +55,10 @@ for size in "768 720" "1920 1080"; do
     for repetition in $(seq "$repetitions"); do
         read -r our_fps our_cpu <<< "$(ours "$width" "$height")"
         read -r their_fps their_cpu <<< "$(theirs "$width" "$height")"
+        if [ -z "$our_cpu" ] || [ -z "$their_cpu" ]; then
+            echo "$width x $height  run $repetition: a run gave no figures, left out"
+            continue
+        fi
         awk -v a="$our_fps" -v b="$their_fps" 'BEGIN { printf "%.3f\n", a / b }' >> "$work/fps"
         awk -v a="$our_cpu" -v b="$their_cpu" 'BEGIN { printf "%.3f\n", b / a }' >> "$work/cpu"
         printf '%s x %s  run %d: ours %6.1f fps %6.2f ms CPU   love %6.1f fps %6.2f ms CPU\n' \
