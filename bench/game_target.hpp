@@ -1,7 +1,8 @@
 #pragma once
-// What drawing benchmarks share: a headless window, an asset store, a renderer and the
-// game's 256 x 240 target to draw into.
+// What drawing benchmarks share: a window, an asset store, a renderer and the game's
+// 256 x 240 target to draw into.
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -20,15 +21,17 @@ struct GameTarget {
     std::unique_ptr<lumora::Renderer> renderer;
     lumora::TextureKey target;
 
-    GameTarget() {
-        test_support::use_headless_drivers();
+    // Headless unless a video driver was chosen beforehand (the side-by-side script runs
+    // the benchmarks on a virtual X display, as it runs the other engine).
+    explicit GameTarget(std::uint32_t window_width = 256, std::uint32_t window_height = 240) {
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) test_support::use_headless_drivers();
         lumora::EngineSettings settings;
-        settings.render_settings.resolution_width = 256;
-        settings.render_settings.resolution_height = 240;
+        settings.render_settings.resolution_width = window_width;
+        settings.render_settings.resolution_height = window_height;
         window = std::move(*lumora::Window::open(settings));
         assets.emplace(std::move(*lumora::AssetStore::create("Lumora Bench")));
-        renderer =
-            std::move(*lumora::Renderer::create(settings.render_settings, *assets, {256, 240}));
+        renderer = std::move(*lumora::Renderer::create(settings.render_settings, *assets,
+                                                       {window_width, window_height}));
         target = *assets->create_render_target(lumora::TextureKey("game"), 256, 240);
     }
 

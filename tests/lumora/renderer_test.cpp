@@ -194,8 +194,8 @@ TEST_F(Renderer, InvisibleSpriteIssuesNoDrawCall) {
     sprite.visible = false;
     const auto before = renderer->draw_calls();
     g.draw_sprite(sprite, Position{});
-    EXPECT_EQ(renderer->draw_calls(), before);
     g.render_texture();
+    EXPECT_EQ(renderer->draw_calls(), before);
 }
 
 TEST_F(Renderer, BeginTextureWithAnUnknownKeyNamesIt) {

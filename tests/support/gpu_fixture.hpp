@@ -20,21 +20,25 @@ protected:
     void SetUp() override {
         lumora::EngineSettings settings;
         settings.title = "Lumora Test";
-        settings.render_settings.resolution_width = 256;
-        settings.render_settings.resolution_height = 240;
-        settings.render_settings.background_color = {10, 20, 30, 255};
+        settings.render_settings.resolution_width = window_size.width;
+        settings.render_settings.resolution_height = window_size.height;
+        settings.render_settings.background_color = background_color;
         auto opened = lumora::Window::open(settings);
         ASSERT_TRUE(opened) << opened.error().message;
         window = std::move(*opened);
         auto store = lumora::AssetStore::create(settings.title);
         ASSERT_TRUE(store) << store.error().message;
         assets.emplace(std::move(*store));
-        auto made = lumora::Renderer::create(settings.render_settings, *assets, {256, 240});
+        auto made = lumora::Renderer::create(settings.render_settings, *assets, window_size);
         ASSERT_TRUE(made) << made.error().message;
         renderer = std::move(*made);
     }
 
     lumora::Graphics graphics() { return lumora::Graphics(*window, *assets, *renderer); }
+
+    // What SetUp opens; a derived fixture may change them in its constructor.
+    lumora::ScreenSize window_size{256, 240};
+    lumora::Color background_color{10, 20, 30, 255};
 
     // Declared first so that it is destroyed last: GL objects need the context.
     TempWorkdir workdir;

@@ -25,6 +25,46 @@ struct DrawEntry {
     float z_index = 0.0f;
 };
 
+// Where an entry comes in the draw: by z_index, and in collection order at equal z_index.
+// Sorting these small pairs rather than the entries themselves keeps the sort cheap.
+struct DrawOrder {
+    float z_index = 0.0f;
+    std::uint32_t entry = 0;
+};
+
+std::vector<DrawOrder> draw_order(const std::vector<DrawEntry>& entries) {
+    std::vector<DrawOrder> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order[i] = {entries[i].z_index, static_cast<std::uint32_t>(i)};
+    }
+    const auto before = [](const DrawOrder& a, const DrawOrder& b) {
+        return a.z_index < b.z_index || (a.z_index == b.z_index && a.entry < b.entry);
+    };
+    if (!std::ranges::is_sorted(order, before)) std::ranges::sort(order, before);
+    return order;
+}
+
+// The texture records of a world draw, looked up again only when the key changes. Copies of
+// one key share its text, so comparing where the text lives is enough. A record is only good
+// until a texture is added (a label's glyphs can grow its atlas): forget() after labels.
+class TextureLookup {
+public:
+    explicit TextureLookup(const AssetStore& assets) : assets_(assets) {}
+    const TextureRecord& operator()(const TextureKey& key) {
+        if (&key.text() != text_) {
+            record_ = &texture_or_die(assets_, key);
+            text_ = &key.text();
+        }
+        return *record_;
+    }
+    void forget() { text_ = nullptr; }
+
+private:
+    const AssetStore& assets_;
+    const std::string* text_ = nullptr;
+    const TextureRecord* record_ = nullptr;
+};
+
 struct CameraView {
     Position position;
     Camera camera;
@@ -63,11 +103,14 @@ std::vector<DrawEntry> collect_drawables(const World& world) {
     return entries;
 }
 
+ScreenSize window_pixels(Vec2 size) {
+    return {static_cast<std::uint32_t>(size.x), static_cast<std::uint32_t>(size.y)};
+}
+
 }  // namespace
 
 Status Graphics::begin() {
-    return renderer_.begin_pass(renderer_.default_target(), assets_,
-                                "Unable to retrieve default rendering texture");
+    return renderer_.begin_default_pass(assets_, window_pixels(screen_size()));
 }
 
 Status Graphics::begin_texture(const TextureKey& key) {
@@ -82,9 +125,8 @@ void Graphics::draw_sprite(const Sprite& sprite, Position position) {
 }
 
 void Graphics::draw_color_rect(const ColorRect& rect, Position position) {
-    const TextureRecord& white_texture =
-        texture_or_die(assets_, TextureKey(std::string(default_texture_key_text)));
-    renderer_.draw_quad(white_texture, color_rect_quad(rect, position));
+    renderer_.draw_quad(texture_or_die(assets_, renderer_.white_texture()),
+                        color_rect_quad(rect, position));
 }
 
 Status Graphics::draw_world(const World& world) {
@@ -93,21 +135,28 @@ Status Graphics::draw_world(const World& world) {
     if (std::ranges::any_of(entries, [](const DrawEntry& e) { return std::isnan(e.z_index); })) {
         fatal("Renderer", {"A drawable has a z_index that is not a number"});
     }
-    std::ranges::stable_sort(entries, {}, &DrawEntry::z_index);
 
     const ScreenSize target = renderer_.current_target_size();
     const float centre_x = view.camera.centered ? static_cast<float>(target.width) / 2.0f : 0.0f;
     const float centre_y = view.camera.centered ? static_cast<float>(target.height) / 2.0f : 0.0f;
-    for (const DrawEntry& entry : entries) {
+    TextureLookup sprite_texture(assets_);
+    TextureLookup rect_texture(assets_);
+    for (const DrawOrder& order : draw_order(entries)) {
+        const DrawEntry& entry = entries[order.entry];
         const Position screen{entry.position.x - view.position.x + centre_x + view.camera.offset.x,
                               entry.position.y - view.position.y + centre_y + view.camera.offset.y};
         if (const auto* sprite = std::get_if<Sprite>(&entry.drawable)) {
-            draw_sprite(*sprite, screen);
+            if (!sprite->visible) continue;
+            const TextureRecord& texture = sprite_texture(sprite->texture);
+            renderer_.draw_quad(texture, sprite_quad(*sprite, texture, screen));
         } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
-            draw_color_rect(*rect, screen);
+            renderer_.draw_quad(rect_texture(renderer_.white_texture()),
+                                color_rect_quad(*rect, screen));
         } else if (const auto* label =
                        std::get_if<std::reference_wrapper<const Label>>(&entry.drawable)) {
             if (Status drawn = draw_label(*label, screen); !drawn) return drawn;
+            sprite_texture.forget();
+            rect_texture.forget();
         }
     }
     return {};
@@ -137,9 +186,10 @@ TextureKey Graphics::render_texture() {
 
 Status Graphics::render() {
     renderer_.end_pass();
+    // A default target drawn on the window is already shown.
+    if (renderer_.current_target_on_window()) return {};
     const Vec2 size = screen_size();
-    const ScreenSize screen{static_cast<std::uint32_t>(size.x), static_cast<std::uint32_t>(size.y)};
-    renderer_.begin_screen_pass(screen);
+    renderer_.begin_window_pass(window_pixels(size));
     const TextureKey target = renderer_.current_target();
     draw_sprite(plain_sprite(target), Position{size.x / 2.0f, size.y / 2.0f});
     renderer_.end_pass();
@@ -173,7 +223,7 @@ Result<Image> Graphics::read_pixels(const TextureKey& key) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
                  GL_RGBA, GL_UNSIGNED_BYTE, bottom_first.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_.end_read();
     image.rgba.resize(bottom_first.size());
     for (std::uint32_t y = 0; y < image.height; ++y) {
         std::copy_n(bottom_first.begin() + static_cast<std::ptrdiff_t>(y * row), row,

@@ -105,15 +105,15 @@ Status Graphics::draw_label(const Label& label, Position position) {
             : std::min(glyphs.size(), static_cast<std::size_t>(label.visible_characters));
 
     // Every glyph goes into the atlas before any quad is made: a glyph that grows the atlas
-    // moves the glyphs already in it.
-    bool uploaded = false;
+    // moves the glyphs already in it, and replaces the texture that waiting quads still use.
+    bool flushed = false;
     for (std::size_t i = 0; i < shown; ++i) {
         const std::optional<GlyphId>& id = glyphs[i].glyph;
         if (!id || font->find_glyph(*id)) continue;
+        if (!flushed) renderer_.before_texture_change();
+        flushed = true;
         if (Status added = add_glyph(assets_, *font, *parsed, *id); !added) return added;
-        uploaded = true;
     }
-    if (uploaded) renderer_.forget_bound_texture();
 
     const TextureRecord& atlas = texture_or_die(assets_, font->atlas_texture);
     // Centred labels are placed by the middle of their max width.

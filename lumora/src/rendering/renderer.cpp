@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "rendering/gl_texture.hpp"
 
@@ -11,20 +12,18 @@ namespace lumora {
 
 namespace {
 
+// Quads placed on the CPU arrive in clip space.
 constexpr const char* vertex_shader_source = R"(#version 100
 attribute vec2 position;
+attribute vec2 texcoord;
+attribute vec4 tint;
 varying lowp vec4 color;
 varying lowp vec2 uv;
-uniform mat4 Projection;
-uniform vec4 Source;
-uniform vec4 Color;
-uniform mat4 Model;
 uniform float z_index;
 void main() {
-    gl_Position = Projection * Model * vec4(position, 0.0, 1.0);
-    gl_Position.z = z_index;
-    color = Color;
-    uv = position * Source.zw + Source.xy;
+    gl_Position = vec4(position, z_index, 1.0);
+    color = tint;
+    uv = texcoord;
 }
 )";
 
@@ -36,6 +35,13 @@ void main() {
     gl_FragColor = texture2D(tex, uv) * color;
 }
 )";
+
+constexpr GLuint position_attribute = 0;
+constexpr GLuint texcoord_attribute = 1;
+constexpr GLuint tint_attribute = 2;
+
+// Quads per draw call at most: four vertices each must stay within 16-bit indices.
+constexpr std::size_t batch_quads = 4096;
 
 Result<GLuint> compile_stage(GLenum stage, const char* source) {
     const GLuint shader = glCreateShader(stage);
@@ -61,7 +67,9 @@ Result<GLuint> link_program() {
     const GLuint program = glCreateProgram();
     glAttachShader(program, *vertex);
     glAttachShader(program, *fragment);
-    glBindAttribLocation(program, 0, "position");
+    glBindAttribLocation(program, position_attribute, "position");
+    glBindAttribLocation(program, texcoord_attribute, "texcoord");
+    glBindAttribLocation(program, tint_attribute, "tint");
     glLinkProgram(program);
     glDeleteShader(*vertex);
     glDeleteShader(*fragment);
@@ -78,6 +86,19 @@ float channel(std::uint8_t byte) {
     return static_cast<float>(byte) / 255.0f;
 }
 
+// Two triangles per quad over its corners (0, 0), (1, 0), (1, 1), (0, 1).
+std::vector<std::uint16_t> quad_indices() {
+    constexpr std::array<std::uint16_t, 6> corners{0, 1, 2, 0, 2, 3};
+    std::vector<std::uint16_t> indices;
+    indices.reserve(batch_quads * corners.size());
+    for (std::size_t quad = 0; quad < batch_quads; ++quad) {
+        for (const std::uint16_t corner : corners) {
+            indices.push_back(static_cast<std::uint16_t>(quad * 4 + corner));
+        }
+    }
+    return indices;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, AssetStore& assets,
@@ -87,26 +108,11 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     if (!program) return std::unexpected(program.error());
     Pipeline pipeline;
     pipeline.program = *program;
-    pipeline.position_attribute = glGetAttribLocation(*program, "position");
-    pipeline.projection = glGetUniformLocation(*program, "Projection");
-    pipeline.model = glGetUniformLocation(*program, "Model");
-    pipeline.source = glGetUniformLocation(*program, "Source");
-    pipeline.color = glGetUniformLocation(*program, "Color");
     pipeline.z_index = glGetUniformLocation(*program, "z_index");
     pipeline.tex = glGetUniformLocation(*program, "tex");
     renderer->pipelines_.emplace(std::string(default_pipeline_key), pipeline);
     renderer->settings_ = std::move(settings);
-
-    constexpr std::array<float, 8> corners{0, 0, 1, 0, 1, 1, 0, 1};
-    constexpr std::array<std::uint16_t, 6> indices{0, 1, 2, 0, 2, 3};
-    GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices.data(), GL_STATIC_DRAW);
-    renderer->quad_vertices_ = buffers[0];
-    renderer->quad_indices_ = buffers[1];
+    renderer->set_up_pipeline(pipeline);
 
     auto target =
         assets.create_render_target(renderer->default_target_, screen.width, screen.height);
@@ -119,13 +125,58 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     return renderer;
 }
 
+// The pipeline, set once for the renderer's life: one program, the streamed vertices, straight
+// alpha blending of the colour while the target's own alpha is kept; no depth test, draw order
+// decides overlap. A scissor the size of each target would clip nothing, so the test stays off.
+void Renderer::set_up_pipeline(const Pipeline& pipeline) {
+    glUseProgram(pipeline.program);
+    glUniform1i(pipeline.tex, 0);
+    glUniform1f(pipeline.z_index, 0.0f);
+
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    vertex_buffer_ = buffers[0];
+    index_buffer_ = buffers[1];
+    vertices_.resize(batch_quads * 4);
+    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 nullptr, GL_STREAM_DRAW);
+    const std::vector<std::uint16_t> indices = quad_indices();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(position_attribute);
+    glVertexAttribPointer(position_attribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(texcoord_attribute);
+    glVertexAttribPointer(texcoord_attribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(tint_attribute);
+    glVertexAttribPointer(tint_attribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    blending_ = true;
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glActiveTexture(GL_TEXTURE0);
+    const Color background = settings_.background_color;
+    glClearColor(channel(background.r), channel(background.g), channel(background.b),
+                 channel(background.a));
+}
+
 Renderer::~Renderer() {
     for (auto& [key, framebuffer] : passes_) {
         const GLuint name = framebuffer;
         glDeleteFramebuffers(1, &name);
     }
     for (auto& [key, pipeline] : pipelines_) glDeleteProgram(pipeline.program);
-    const GLuint buffers[2] = {quad_vertices_, quad_indices_};
+    const GLuint buffers[2] = {vertex_buffer_, index_buffer_};
     glDeleteBuffers(2, buffers);
 }
 
@@ -135,8 +186,9 @@ Status Renderer::create_pass(const TextureRecord& texture) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                            texture.gl_texture(), 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, active_ ? pass_framebuffer_ : 0);
+    if (!complete) {
         glDeleteFramebuffers(1, &framebuffer);
         return fail("Unable to retrieve render pass for " + debug_string(texture.key()));
     }
@@ -146,6 +198,7 @@ Status Renderer::create_pass(const TextureRecord& texture) {
 
 Status Renderer::begin_pass(const TextureKey& key, AssetStore& assets,
                             const std::string& missing_texture_message) {
+    flush();
     current_target_ = key;
     const TextureRecord* texture = assets.find_texture(key);
     if (!texture) return fail(missing_texture_message);
@@ -156,96 +209,163 @@ Status Renderer::begin_pass(const TextureKey& key, AssetStore& assets,
     auto pass = passes_.find(key);
     if (pass == passes_.end())
         return fail("Unable to retrieve render pass for " + debug_string(key));
+    if (key == default_target_) default_on_window_ = false;
+    // Blending keeps a target's alpha, so an opaque clear leaves every pixel opaque.
+    if (settings_.background_color.a == 255) {
+        opaque_targets_.insert_or_assign(key, texture->gl_texture());
+    } else {
+        opaque_targets_.erase(key);
+    }
     start_pass(pass->second, current_target_size_);
     return {};
 }
 
-void Renderer::begin_screen_pass(ScreenSize screen) {
-    current_target_size_ = screen;
-    start_pass(0, screen);
+Status Renderer::begin_default_pass(AssetStore& assets, ScreenSize window) {
+    const std::string missing = "Unable to retrieve default rendering texture";
+    const TextureRecord* texture = assets.find_texture(default_target_);
+    // Shown on the window, the target covers it exactly; only a translucent background would
+    // show the window's own clear through it.
+    const bool fits_window = texture && ScreenSize{texture->width(), texture->height()} == window;
+    if (plain_ || !fits_window || settings_.background_color.a != 255) {
+        return begin_pass(default_target_, assets, missing);
+    }
+    flush();
+    current_target_ = default_target_;
+    current_target_size_ = window;
+    default_on_window_ = true;
+    start_pass(0, window);
+    return {};
+}
+
+void Renderer::begin_window_pass(ScreenSize window) {
+    flush();
+    current_target_size_ = window;
+    default_on_window_ = false;
+    start_pass(0, window);
 }
 
 void Renderer::start_pass(std::uint32_t framebuffer, ScreenSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    const auto width = static_cast<GLsizei>(size.width);
-    const auto height = static_cast<GLsizei>(size.height);
-    glViewport(0, 0, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, width, height);
-    const Color background = settings_.background_color;
-    glClearColor(channel(background.r), channel(background.g), channel(background.b),
-                 channel(background.a));
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    // The pipeline: one program, the unit quad, straight alpha blending of the colour
-    // while the target's own alpha is kept; no depth test, draw order decides overlap.
+    pass_framebuffer_ = framebuffer;
     active_ = &pipelines_.at(std::string(default_pipeline_key));
-    glUseProgram(active_->program);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_vertices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_indices_);
-    const auto attribute = static_cast<GLuint>(active_->position_attribute);
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(active_->tex, 0);
-    glUniform1f(active_->z_index, 0.0f);
-
-    // Orthographic map of [0, W] x [0, H] onto clip space, column by column.
-    const float w = static_cast<float>(size.width == 0 ? 1 : size.width);
-    const float h = static_cast<float>(size.height == 0 ? 1 : size.height);
-    const std::array<float, 16> projection{2.0f / w, 0, 0,  0, 0,  2.0f / h, 0, 0,
-                                           0,        0, -1, 0, -1, -1,       0, 1};
-    glUniformMatrix4fv(active_->projection, 1, GL_FALSE, projection.data());
-    bound_texture_ = 0;
+    if (size != viewport_) {
+        viewport_ = size;
+        glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
+        // The orthographic map of [0, W] x [0, H] onto [-1, 1]: x' = 2 / W * x - 1.
+        clip_scale_x_ = 2.0f / static_cast<float>(size.width == 0 ? 1 : size.width);
+        clip_scale_y_ = 2.0f / static_cast<float>(size.height == 0 ? 1 : size.height);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Opacity is known per target as of this pass.
+    opacity_known_for_ = 0;
 }
 
 void Renderer::end_pass() {
+    flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    pass_framebuffer_ = 0;
     active_ = nullptr;
+}
+
+void Renderer::before_texture_change() {
+    flush();
+    bound_texture_ = 0;
+    opacity_known_for_ = 0;
+}
+
+// Unblended, a quad writes its own alpha where blending would keep the target's: the same only
+// on targets that are opaque, which all are when the background is.
+bool Renderer::is_opaque(const TextureRecord& texture) {
+    if (settings_.background_color.a != 255) return false;
+    if (texture.gl_texture() != opacity_known_for_) {
+        opacity_known_for_ = texture.gl_texture();
+        if (texture.key() == white_texture_) {
+            opacity_known_ = true;  // opaque white
+        } else {
+            const auto target = opaque_targets_.find(texture.key());
+            opacity_known_ =
+                target != opaque_targets_.end() && target->second == texture.gl_texture();
+        }
+    }
+    return opacity_known_;
 }
 
 void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     if (!active_) return;
-    if (bound_texture_ != texture.gl_texture()) {
-        glBindTexture(GL_TEXTURE_2D, texture.gl_texture());
-        const GLint filter = texture.filter() == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        bound_texture_ = texture.gl_texture();
+    // Where nothing shows through, blending would only give back the quad's own colour.
+    const bool blended = plain_ || quad.color.a != 255 || !is_opaque(texture);
+    if (waiting_quads_ > 0 &&
+        (texture.gl_texture() != waiting_texture_ || blended != waiting_blended_)) {
+        flush();
     }
-    const float c = std::cos(quad.rotation);
-    const float s = std::sin(quad.rotation);
-    const std::array<float, 16> model{quad.width * c,
-                                      quad.width * s,
-                                      0,
-                                      0,
-                                      -quad.height * s,
-                                      quad.height * c,
-                                      0,
-                                      0,
-                                      0,
-                                      0,
-                                      1,
-                                      0,
-                                      std::floor(quad.x) + 0.375f,
-                                      std::floor(quad.y) + 0.375f,
-                                      0,
-                                      1};
-    glUniformMatrix4fv(active_->model, 1, GL_FALSE, model.data());
-    glUniform4f(active_->source, quad.source.x, quad.source.y, quad.source.width,
-                quad.source.height);
-    glUniform4f(active_->color, channel(quad.color.r), channel(quad.color.g), channel(quad.color.b),
-                channel(quad.color.a));
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    waiting_texture_ = texture.gl_texture();
+    waiting_blended_ = blended;
+
+    // The unit square's corners through the quad's model matrix (scale, rotation, snapped
+    // position) and the projection, with products and sums in the order the shader that once
+    // did this on the GPU evaluated them: every corner lands on the very same float.
+    const float c = quad.rotation == 0.0f ? 1.0f : std::cos(quad.rotation);
+    const float s = quad.rotation == 0.0f ? 0.0f : std::sin(quad.rotation);
+    const float ax = quad.width * c;
+    const float ay = quad.width * s;
+    const float bx = -quad.height * s;
+    const float by = quad.height * c;
+    const float x = std::floor(quad.x) + 0.375f;
+    const float y = std::floor(quad.y) + 0.375f;
+    const float x1 = ax + x;
+    const float y1 = ay + y;
+    const Rect& source = quad.source;
+    const float u0 = source.x;
+    const float u1 = source.width + source.x;
+    const float v0 = source.y;
+    const float v1 = source.height + source.y;
+    const Color k = quad.color;
+    const auto clip = [this](float target_x, float target_y, float u, float v, Color color) {
+        const float scaled_x = clip_scale_x_ * target_x;
+        const float scaled_y = clip_scale_y_ * target_y;
+        return Vertex{scaled_x - 1.0f, scaled_y - 1.0f, u, v, color};
+    };
+    Vertex* corner = &vertices_[waiting_quads_ * 4];
+    corner[0] = clip(x, y, u0, v0, k);
+    corner[1] = clip(x1, y1, u1, v0, k);
+    corner[2] = clip(bx + x1, by + y1, u1, v1, k);
+    corner[3] = clip(bx + x, by + y, u0, v1, k);
+    ++waiting_quads_;
+    if (plain_ || waiting_quads_ == batch_quads) flush();
+}
+
+void Renderer::flush() {
+    if (waiting_quads_ == 0) return;
+    bind_texture(waiting_texture_);
+    set_blending(waiting_blended_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(waiting_quads_ * 4 * sizeof(Vertex)), vertices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(waiting_quads_ * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
     ++draw_calls_;
+    waiting_quads_ = 0;
+}
+
+void Renderer::bind_texture(std::uint32_t texture) {
+    if (texture == bound_texture_) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_texture_ = texture;
+}
+
+void Renderer::set_blending(bool blending) {
+    if (blending == blending_) return;
+    if (blending) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    blending_ = blending;
 }
 
 void Renderer::drop_pass(const TextureKey& key) {
+    flush();
+    opaque_targets_.erase(key);
+    opacity_known_for_ = 0;
     if (auto pass = passes_.find(key); pass != passes_.end()) {
         const GLuint name = pass->second;
         glDeleteFramebuffers(1, &name);
@@ -254,13 +374,22 @@ void Renderer::drop_pass(const TextureKey& key) {
 }
 
 Status Renderer::bind_for_read(const TextureKey& key, AssetStore& assets) {
+    flush();
     const TextureRecord* texture = assets.find_texture(key);
     if (!texture) return fail("Unable to retrieve texture for " + debug_string(key));
+    if (default_on_window_ && key == default_target_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return {};
+    }
     if (!passes_.contains(key)) {
         if (auto created = create_pass(*texture); !created) return created;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, passes_.at(key));
     return {};
+}
+
+void Renderer::end_read() {
+    glBindFramebuffer(GL_FRAMEBUFFER, pass_framebuffer_);
 }
 
 }  // namespace lumora

@@ -2,14 +2,19 @@
 // The renderer: the one shader and pipeline, a render pass (framebuffer) per target
 // texture, and the state of the pass being drawn.
 //
-// Every quad is the unit square scaled, rotated and moved by its Model matrix, with its
-// position snapped to floor + 0.375 so that pixel art stays crisp. Each quad is one draw
-// call with its own uniforms; consecutive quads that share a texture could be merged into
-// one call without changing what is drawn, since nothing else varies between them.
+// Every quad is the unit square scaled, rotated and moved, with its corner snapped to
+// floor + 0.375 so that pixel art stays crisp. Quads are placed on the CPU and wait in one
+// vertex array; a run of consecutive quads that share a texture and blending goes out as one
+// draw call. Quads reach the target in the order they were drawn, so overlap is decided
+// exactly as if each had been drawn on its own.
+//
+// GL state belongs to the renderer: what never changes is set once at creation, the rest
+// (viewport, blending, texture) only when it differs from what was last set.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "lumora/asset_store.hpp"
 #include "lumora/error.hpp"
@@ -54,27 +59,42 @@ public:
     Status begin_pass(const TextureKey& key, AssetStore& assets,
                       const std::string& missing_texture_message);
     void end_pass();
+    // Starts a pass on the default target. When the target has the window's size and the
+    // background is opaque, the pass draws on the window itself: the picture it leaves there
+    // is the one that showing the target on the window would give, without a second pass.
+    // The window then holds the default target's picture until it is presented.
+    Status begin_default_pass(AssetStore& assets, ScreenSize window);
     // Starts the pass on the window itself (framebuffer 0) of the given size.
-    void begin_screen_pass(ScreenSize screen);
+    void begin_window_pass(ScreenSize window);
+    // Whether the current target is the default target and its last pass drew on the window.
+    bool current_target_on_window() const {
+        return default_on_window_ && current_target_ == default_target_;
+    }
 
     // Emits one quad with the texture; a pass must be running.
     void draw_quad(const TextureRecord& texture, const Quad& quad);
+    // Sends the quads that wait to the target.
+    void flush();
 
-    // Call after binding a texture behind the renderer's back (atlas uploads), so that the
-    // next quad binds its own texture again.
-    void forget_bound_texture() { bound_texture_ = 0; }
+    // Call before textures change behind the renderer's back (atlas uploads and growth):
+    // what waits is drawn first, and nothing known about textures is trusted afterwards.
+    void before_texture_change();
     // The one text layout, reset for each label drawn.
     TextLayout& text_layout() { return text_layout_; }
 
     // Forgets the pass of a target and deletes its framebuffer (used when the target
     // texture is about to be replaced).
     void drop_pass(const TextureKey& key);
-    // Binds the framebuffer of the target (creating it if needed) for a read-back.
+    // Binds the framebuffer that holds the target's picture (creating it if needed) for a
+    // read-back, after drawing what waits; end_read puts the running pass back.
     Status bind_for_read(const TextureKey& key, AssetStore& assets);
+    void end_read();
 
     const TextureKey& current_target() const { return current_target_; }
     ScreenSize current_target_size() const { return current_target_size_; }
     const TextureKey& default_target() const { return default_target_; }
+    // "lumora_default_texture", the opaque white that coloured rectangles are drawn with.
+    const TextureKey& white_texture() const { return white_texture_; }
     ScreenSize last_screen_size() const { return last_screen_size_; }
     void set_last_screen_size(ScreenSize size) { last_screen_size_ = size; }
     // Counter behind "vrx_render_texture_" keys; the first key made uses 2.
@@ -84,21 +104,31 @@ public:
     // Draw calls issued since the renderer was made (for benchmarks and tests).
     std::uint64_t draw_calls() const { return draw_calls_; }
 
+    // The plain path draws the same pixels the obvious, slow way: every quad its own blended
+    // draw call, and the default target always through its own texture. Kept to check the
+    // usual path against.
+    void set_plain_path(bool plain) { plain_ = plain; }
+
 private:
     struct Pipeline {
         std::uint32_t program = 0;
-        std::int32_t position_attribute = -1;
-        std::int32_t projection = -1;
-        std::int32_t model = -1;
-        std::int32_t source = -1;
-        std::int32_t color = -1;
         std::int32_t z_index = -1;
         std::int32_t tex = -1;
     };
+    // One corner of a placed quad: clip-space position, texture coordinates, colour.
+    struct Vertex {
+        float x, y;
+        float u, v;
+        Color color;
+    };
 
     Renderer() = default;
+    void set_up_pipeline(const Pipeline& pipeline);
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
+    bool is_opaque(const TextureRecord& texture);
+    void bind_texture(std::uint32_t texture);
+    void set_blending(bool blending);
 
     std::unordered_map<std::string, Pipeline> pipelines_;
     std::unordered_map<TextureKey, std::uint32_t> passes_;  // target key -> framebuffer
@@ -106,13 +136,35 @@ private:
     ScreenSize last_screen_size_;
     TextureKey default_target_{std::string(default_render_target_key_text)};
     TextureKey current_target_{std::string(default_render_target_key_text)};
+    TextureKey white_texture_{std::string(default_texture_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
-    // The unit quad's four corners and six indices, shared by every texture.
-    std::uint32_t quad_vertices_ = 0;
-    std::uint32_t quad_indices_ = 0;
+    // The streamed vertices of waiting quads, and six indices per quad for as many as a
+    // draw call takes.
+    std::uint32_t vertex_buffer_ = 0;
+    std::uint32_t index_buffer_ = 0;
+    std::vector<Vertex> vertices_;
+    std::size_t waiting_quads_ = 0;
+    std::uint32_t waiting_texture_ = 0;
+    bool waiting_blended_ = true;
+
+    // Targets whose pixels are all opaque: their last pass cleared them to an opaque
+    // background, and drawing never changes a target's alpha. Keyed by target, with the GL
+    // texture the pass drew on, since a key can be given a new texture.
+    std::unordered_map<TextureKey, std::uint32_t> opaque_targets_;
+    std::uint32_t opacity_known_for_ = 0;
+    bool opacity_known_ = false;
+
     const Pipeline* active_ = nullptr;
+    std::uint32_t pass_framebuffer_ = 0;
+    bool default_on_window_ = false;
+    bool plain_ = false;
+    // GL state as last set.
     std::uint32_t bound_texture_ = 0;
+    bool blending_ = true;
+    ScreenSize viewport_;
+    float clip_scale_x_ = 1.0f;  // 2 / W and 2 / H of the viewport
+    float clip_scale_y_ = 1.0f;
     std::uint64_t draw_calls_ = 0;
     TextLayout text_layout_;
 };
