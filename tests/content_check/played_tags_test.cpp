@@ -30,10 +30,12 @@ struct PlayedTag {
     std::string tag;
 };
 
-// Tags written as literals at the sheet calls that take a tag name. Names put together at
-// run time (a prefix and a facing) are not seen here.
+// Tags written as whole literals at the sheet calls that take a tag name, or as the tag a
+// builder starts a sheet on (`.tag = "walk"`). Names put together at run time (a prefix and a
+// facing) are not seen here.
 std::vector<PlayedTag> tags_played_in(const fs::path& folder) {
-    static const std::regex call(R"(\b(?:play|play_and_loop|animation_duration)\(\s*"([^"]*)\")");
+    static const std::regex call(
+        R"re(\b(?:play|play_and_loop|animation_duration)\(\s*"([^"]*)"\s*\)|\.tag\s*=\s*"([^"]*)")re");
     std::vector<PlayedTag> played;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string extension = entry.path().extension().string();
@@ -41,7 +43,8 @@ std::vector<PlayedTag> tags_played_in(const fs::path& folder) {
         const std::string source = read_text(entry.path());
         for (auto match = std::sregex_iterator(source.begin(), source.end(), call);
              match != std::sregex_iterator(); ++match) {
-            played.push_back({entry.path().lexically_relative(folder).string(), (*match)[1]});
+            const std::string tag = (*match)[1].matched ? (*match)[1] : (*match)[2];
+            played.push_back({entry.path().lexically_relative(folder).string(), tag});
         }
     }
     return played;
