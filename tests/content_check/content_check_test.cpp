@@ -102,7 +102,8 @@ struct SmallAssets {
         "sprites": ["dot"],
         "fonts": {"mono": {"sizes": [8, 16], "labels": ["exit"]}},
         "labels": {"exit": 1},
-        "files": []
+        "files": [],
+        "label_boxes": [{"labels": ["exit"], "font": "mono", "size": 8, "max_width": 100}]
     })");
 
     SmallAssets() {
@@ -190,8 +191,11 @@ TEST(ContentCheck, SmallFolderPassesAndIsTallied) {
     EXPECT_EQ(report.tally.languages, 2u);
     EXPECT_EQ(report.tally.labels, 1u);
     EXPECT_EQ(report.tally.tags, 1u);
-    EXPECT_EQ(report.summary(),
-              "1 sound, 2 images, 1 font, 1 sheet, 1 label in 2 languages and 1 tag checked");
+    EXPECT_EQ(report.tally.measured, 2u);
+    EXPECT_EQ(
+        report.summary(),
+        "1 sound, 2 images, 1 font, 1 sheet, 1 label in 2 languages, 1 tag and 2 label widths "
+        "checked");
 }
 
 TEST(ContentCheck, MissingFileIsNamedWithWhatNamesIt) {
@@ -292,6 +296,43 @@ TEST(ContentCheck, EachFaultGivesOneLineNamingIt) {
                  {{"sprite", "logo.png"}, {"animation", "logo.json"}, {"tags", {"open"}}});
          },
          "assets/logo.json", "the sheet has no tag \"open\", which the code plays"},
+        // At 8 px the test font lays out "bad" 10 px wide and "cab" 11 px.
+        {"label wider than its box",
+         [](SmallAssets& a) { a.list["label_boxes"][0]["max_width"] = 10; },
+         "assets/resources.json",
+         "label \"exit\" in \"Español\", \"cab\", is 11 px wide in font \"mono\" at 8 px, but "
+         "its box leaves 10 px"},
+        {"text wider than its own place in a box that gives each text one",
+         [](SmallAssets& a) {
+             a.list["label_boxes"][0].erase("max_width");
+             a.list["label_boxes"][0]["max_widths"] = {11, 9};
+             a.manifest["labels"]["Español"]["exit"] = {"cab", "bad"};
+         },
+         "assets/resources.json",
+         "text 2 of label \"exit\" in \"Español\", \"bad\", is 10 px wide"},
+        {"text measured with what the code writes before it",
+         [](SmallAssets& a) {
+             a.list["label_boxes"][0]["prefix"] = "a";
+             a.list["label_boxes"][0]["max_width"] = 14;
+         },
+         "assets/resources.json", "\"acab\", is 15 px wide"},
+        {"language name wider than its box",
+         [](SmallAssets& a) {
+             a.list["label_boxes"].push_back(
+                 {{"language_names", true}, {"font", "mono"}, {"size", 8}, {"max_width", 13}});
+             a.manifest["labels"] = {{"Wag", {{"exit", {"bad"}}}}, {"fab", {{"exit", {"cab"}}}}};
+         },
+         "assets/resources.json", "the language name, \"Wag\", is 14 px wide"},
+        {"label a box holds that a language lacks",
+         [](SmallAssets& a) {
+             a.list["label_boxes"][0]["labels"].push_back("back");
+             a.manifest["labels"]["English"]["back"] = {"bad"};
+         },
+         "assets/resources.json",
+         "label \"back\", which a label box holds, is missing in \"Español\""},
+        {"font key of a label box",
+         [](SmallAssets& a) { a.list["label_boxes"][0]["font"] = "sans"; }, "assets/resources.json",
+         "fonts has no key \"sans\", which a label box names"},
         {"story card music that is no sound key",
          [](SmallAssets& a) {
              a.manifest["story_card_scenes"]["intro"] = {{"bgm", "theme"},
@@ -318,7 +359,9 @@ TEST(ContentCheck, EachFaultGivesOneLineNamingIt) {
         SCOPED_TRACE(c.name);
         SmallAssets assets;
         c.breaks(assets);
-        EXPECT_THAT(assets.check().problems, only_problem(c.file, c.message));
+        const CheckReport report = assets.check();
+        EXPECT_THAT(report.problems, only_problem(c.file, c.message))
+            << testing::PrintToString(lines(report));
     }
 }
 
@@ -371,6 +414,10 @@ TEST(RequiredContent, ReadsByTheContentRules) {
         {R"({"aseprites": {}, "sheet_files": [], "audio": [], "sprites": [], "fonts": {},
              "labels": {"exit": -1}, "files": []})",
          "Invalid value for exit"},
+        {R"({"aseprites": {}, "sheet_files": [], "audio": [], "sprites": [], "fonts": {},
+             "labels": {}, "files": [], "label_boxes": [{"labels": ["exit"], "font": "mono",
+             "size": 8, "max_width": 80, "max_widths": [80]}]})",
+         "either max_width or max_widths"},
         {R"({"aseprites": {"logo": ["idle",]}})", "line 1"},
     };
     for (const auto& c : cases) {

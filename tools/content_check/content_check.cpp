@@ -15,6 +15,7 @@
 #include "lumora/audio.hpp"
 #include "lumora/font.hpp"
 #include "rendering/font_face.hpp"
+#include "rendering/label_layout.hpp"
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 
@@ -101,6 +102,28 @@ struct DrawnText {
     std::string source;  // `label "exit" in "English"`
 };
 
+// How wide the engine lays out a text in the font at the size, on a line of its own: from
+// the line's start to the end of its last visible glyph (the widest line, if the text has
+// several).
+lumora::Result<float> laid_out_width(lumora::ParsedFont& font, std::string text,
+                                     std::uint32_t size) {
+    lumora::Label label(std::move(text), {}, static_cast<std::uint16_t>(size));
+    label.max_width = std::nullopt;
+    lumora::TextLayout layout;
+    if (lumora::Status laid = lumora::lay_out(layout, font, label); !laid) {
+        return std::unexpected(laid.error());
+    }
+    layout.arrange();
+    return layout.widest_line();
+}
+
+// "117", "84.5": whole pixels read without a fraction.
+std::string pixels(float width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(width));
+    return text;
+}
+
 std::string_view extension_of(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return {};
@@ -150,6 +173,10 @@ private:
     void check_glyphs(std::string_view key, std::string_view path, std::uint32_t size,
                       const std::vector<DrawnText>& texts);
     void check_file(std::string_view path);
+    void check_label_box(const game::ResourceManifest& manifest, const RequiredContent& required,
+                         const LabelBox& box);
+    void check_text_fits(lumora::ParsedFont& font, const LabelBox& box, const DrawnText& drawn,
+                         float max_width);
 
     lumora::AssetStore& store_;
     fs::path working_directory_;
@@ -425,6 +452,71 @@ void ContentChecker::check_required(const game::ResourceManifest& manifest,
     }
     report_.tally.labels = required.labels.size();
     for (const std::string& path : required.files) check_file(path);
+    for (const LabelBox& box : required.label_boxes) check_label_box(manifest, required, box);
+}
+
+// Every text the box holds, in every language, is measured as the engine lays it out.
+void ContentChecker::check_label_box(const game::ResourceManifest& manifest,
+                                     const RequiredContent& required, const LabelBox& box) {
+    const auto font_entry = manifest.fonts.find(box.font);
+    if (font_entry == manifest.fonts.end()) {
+        return problem_in_manifest("fonts has no key " + lumora::quoted(box.font) +
+                                   ", which a label box names");
+    }
+    const std::string& path = font_entry->second;
+    // A font file that does not load is reported once, by the manifest's own pass.
+    if (!fonts_.contains(resolve(path))) return;
+    const lumora::FontKey key{path, box.size};
+    if (!store_.find_parsed_font(key)) load_font(path, box.size, entry_name("font", box.font));
+    lumora::ParsedFont* font = store_.find_parsed_font(key);
+    if (!font) return;
+
+    std::vector<DrawnText> drawn;
+    const auto measure = [&](DrawnText text, float max_width) {
+        check_text_fits(*font, box, text, max_width);
+        drawn.push_back(std::move(text));
+    };
+    for (const game::LanguageLabels& language : manifest.labels) {
+        for (const std::string& label : box.labels) {
+            const auto found = language.texts.find(label);
+            if (found == language.texts.end()) {
+                // A label the code also reads is reported by the label check.
+                if (!required.labels.contains(label)) {
+                    problem_in_manifest("label " + lumora::quoted(label) +
+                                        ", which a label box holds, is missing in " +
+                                        lumora::quoted(language.language));
+                }
+                continue;
+            }
+            const std::vector<std::string>& texts = found->second;
+            for (std::size_t i = 0; i < texts.size() && box.max_width(i); ++i) {
+                const std::string which =
+                    texts.size() == 1 ? "label " : "text " + std::to_string(i + 1) + " of label ";
+                measure({box.prefix + texts[i], which + lumora::quoted(label) + " in " +
+                                                    lumora::quoted(language.language)},
+                        *box.max_width(i));
+            }
+        }
+        if (box.language_names) {
+            measure({language.language, "the language name"}, box.max_widths.front());
+        }
+    }
+    check_glyphs(box.font, path, box.size, drawn);
+}
+
+void ContentChecker::check_text_fits(lumora::ParsedFont& font, const LabelBox& box,
+                                     const DrawnText& drawn, float max_width) {
+    ++report_.tally.measured;
+    const lumora::Result<float> width = laid_out_width(font, drawn.text, box.size);
+    if (!width) {
+        return problem_in_manifest(drawn.source + " cannot be laid out in font " +
+                                   lumora::quoted(box.font) + ": " + width.error().message);
+    }
+    if (*width <= max_width) return;
+    problem_in_manifest(drawn.source + ", " + lumora::quoted(drawn.text) + ", is " +
+                        pixels(*width) + " px wide in font " + lumora::quoted(box.font) + " at " +
+                        std::to_string(box.size) + " px, but its box leaves " + pixels(max_width) +
+                        " px");
 }
 
 // Every text drawn in the font must have its glyphs there, in every language, at every size
@@ -503,8 +595,8 @@ std::string CheckReport::summary() const {
     const ContentTally& t = tally;
     return counted(t.sounds, "sound") + ", " + counted(t.images, "image") + ", " +
            counted(t.fonts, "font") + ", " + counted(t.sheets, "sheet") + ", " +
-           counted(t.labels, "label") + " in " + counted(t.languages, "language") + " and " +
-           counted(t.tags, "tag") + " checked";
+           counted(t.labels, "label") + " in " + counted(t.languages, "language") + ", " +
+           counted(t.tags, "tag") + " and " + counted(t.measured, "label width") + " checked";
 }
 
 CheckReport check_content(lumora::AssetStore& store, const RequiredContent& required) {

@@ -2,7 +2,8 @@
 // The content check: proves, at build time, that the assets folder holds everything the game
 // will ask for. The manifest is read with the game's own parser and every file it names is
 // loaded with the engine's own loaders, so what passes here loads in the game; then every
-// key, tag, label and file of the required list is looked for.
+// key, tag, label and file of the required list is looked for, and every label held to a box
+// is laid out as the engine lays it out and measured against the box.
 
 #include <cstddef>
 #include <string>
@@ -30,8 +31,9 @@ struct ContentTally {
     std::size_t fonts = 0;   // distinct font files
     std::size_t sheets = 0;  // distinct sheet JSON files
     std::size_t languages = 0;
-    std::size_t labels = 0;  // required label keys, each looked for in every language
-    std::size_t tags = 0;    // required tags, each looked for in its sheet
+    std::size_t labels = 0;    // required label keys, each looked for in every language
+    std::size_t tags = 0;      // required tags, each looked for in its sheet
+    std::size_t measured = 0;  // texts measured against their label box, per language
 };
 
 struct CheckReport {

@@ -2,8 +2,9 @@
 //
 //   content_check <assets-dir> <required-content.json>
 //
-// Loads every file of the manifest with the engine's own loaders and looks for every key, tag,
-// label and file of the list. Prints one line per problem and exits 1, or a one-line summary.
+// Loads every file of the manifest with the engine's own loaders, looks for every key, tag,
+// label and file of the list and measures the labels against their boxes. Prints one line per
+// problem and exits 1, or a one-line summary.
 
 #include <stdlib.h>
 

@@ -49,6 +49,35 @@ struct JsonValue<content_check::FontUse> {
     }
 };
 
+// "max_width" for every text, or "max_widths" one per text: exactly one of them.
+template <>
+struct JsonValue<content_check::LabelBox> {
+    static content_check::LabelBox read(FieldReader& fields, const Json& json,
+                                        std::string_view name) {
+        if (!fields.expect_object(json, name)) return {};
+        content_check::LabelBox box{
+            .labels = fields.optional<std::vector<std::string>>(json, "labels")
+                          .value_or(std::vector<std::string>{}),
+            .language_names = fields.optional<bool>(json, "language_names").value_or(false),
+            .font = fields.required<std::string>(json, "font"),
+            .size = fields.required<std::uint32_t>(json, "size"),
+            .prefix = fields.optional<std::string>(json, "prefix").value_or("")};
+        const std::optional<float> one = fields.optional<float>(json, "max_width");
+        std::optional<std::vector<float>> each =
+            fields.optional<std::vector<float>>(json, "max_widths");
+        if (fields.failed()) return box;
+        if (!fields.expect(one.has_value() != each.has_value(), json, name,
+                           "either max_width or max_widths")) {
+            return box;
+        }
+        box.width_per_text = each.has_value();
+        box.max_widths = each ? std::move(*each) : std::vector<float>{*one};
+        fields.expect(box.size > 0 && !box.max_widths.empty(), json, name,
+                      "a pixel size of 1 or more and a max width");
+        return box;
+    }
+};
+
 template <>
 struct JsonValue<content_check::RequiredContent> {
     static content_check::RequiredContent read(FieldReader& fields, const Json& json,
@@ -63,7 +92,9 @@ struct JsonValue<content_check::RequiredContent> {
             .sprites = fields.required<Strings>(json, "sprites"),
             .fonts = fields.required<std::map<std::string, content_check::FontUse>>(json, "fonts"),
             .labels = fields.required<std::map<std::string, std::uint64_t>>(json, "labels"),
-            .files = fields.required<Strings>(json, "files")};
+            .files = fields.required<Strings>(json, "files"),
+            .label_boxes =
+                fields.required<std::vector<content_check::LabelBox>>(json, "label_boxes")};
     }
 };
 

@@ -24,12 +24,67 @@ float share(VerticalAlign align) {
     return 0.0f;
 }
 
+constexpr char32_t replacement_character = 0xFFFD;
+
+// The code point starting at text[at], moving `at` past it. A malformed sequence reads as
+// one replacement character per byte, so no text can derail the layout.
+char32_t next_code_point(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80) return lead;
+    const int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (continuation < 0 || lead > 0xF4 ||
+        at + static_cast<std::size_t>(continuation) > text.size()) {
+        return replacement_character;
+    }
+    char32_t code = lead & (0x3F >> continuation);
+    for (int k = 0; k < continuation; ++k) {
+        const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+        if ((byte & 0xC0) != 0x80) return replacement_character;
+        code = (code << 6) | (byte & 0x3F);
+    }
+    at += static_cast<std::size_t>(continuation);
+    return code;
+}
+
+// The glyph of each character and how the layout treats it.
+Result<LayoutGlyph> layout_glyph(ParsedFont& font, char32_t character, std::uint16_t size) {
+    if (character == U'\n') return LayoutGlyph{.advance = 0.0f, .kind = GlyphKind::LineBreak};
+    if (character < 0x20 && character != U'\t') return LayoutGlyph{.kind = GlyphKind::Space};
+    // A tab is as wide as a space: most fonts have no glyph for it but the missing-glyph box.
+    const GlyphId glyph{font.glyph_index(character == U'\t' ? U' ' : character), size};
+    auto advance = font.advance(glyph);
+    if (!advance) return std::unexpected(advance.error());
+    const bool space = character == U' ' || character == U'\t' || character == 0x3000;
+    return LayoutGlyph{
+        .advance = *advance, .kind = space ? GlyphKind::Space : GlyphKind::Visible, .glyph = glyph};
+}
+
 }  // namespace
+
+Status lay_out(TextLayout& layout, ParsedFont& font, const Label& label) {
+    layout.reset({.max_width = label.max_width,
+                  .max_height = label.max_height,
+                  .horizontal = label.horizontal_alignment,
+                  .vertical = label.vertical_alignment,
+                  .wrap = label.wrap_style},
+                 font.line_metrics(label.font_size));
+    for (std::size_t at = 0; at < label.text.size();) {
+        auto glyph = layout_glyph(font, next_code_point(label.text, at), label.font_size);
+        if (!glyph) return std::unexpected(glyph.error());
+        layout.append(*glyph);
+    }
+    return {};
+}
 
 void TextLayout::reset(const LayoutSettings& settings, const LineMetrics& metrics) {
     settings_ = settings;
     metrics_ = metrics;
     glyphs_.clear();
+}
+
+float TextLayout::widest_line() const {
+    const auto widest = std::ranges::max_element(line_widths_);
+    return widest == line_widths_.end() ? 0.0f : *widest;
 }
 
 std::span<const PlacedGlyph> TextLayout::arrange() {

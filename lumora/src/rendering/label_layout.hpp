@@ -45,6 +45,9 @@ public:
     std::span<const PlacedGlyph> arrange();
     std::span<const LayoutGlyph> glyphs() const { return glyphs_; }
     std::size_t line_count() const { return line_widths_.size(); }
+    // Pixels from a line's start to the end of its last visible glyph, for the widest line
+    // of the last arrange: how much room the text needs to stay on its lines.
+    float widest_line() const;
 
 private:
     void break_lines();
@@ -57,5 +60,9 @@ private:
     std::vector<std::size_t> line_of_;  // per glyph
     std::vector<float> line_widths_;    // up to the end of each line's last visible glyph
 };
+
+// Resets the layout to the label's settings and appends its text's glyphs in the font, one
+// per character. Fails with the font's error when a glyph's advance cannot be read.
+Status lay_out(TextLayout& layout, ParsedFont& font, const Label& label);
 
 }  // namespace lumora
