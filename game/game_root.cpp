@@ -89,9 +89,7 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
         case ScreenState::SurvivalSelect: return update_survival_select(handle, survival_select_);
         case ScreenState::GameOver: return update_game_over(handle, game_over_, random_);
         case ScreenState::Leaderboard: return update_leaderboard(handle, leaderboard_, save_data_);
-        case ScreenState::StoryCard:
-            // The story is not in the game yet: the player lands back on the menu.
-            return screen_change::MainMenu{.restart_music = true};
+        case ScreenState::StoryCard: return update_story_card(handle, story_card_);
     }
     return screen_change::Stay{};
 }
@@ -105,6 +103,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
                 enter_main_menu_screen(handle, next.restart_music);
             } else if constexpr (std::is_same_v<Change, screen_change::StoryCard>) {
                 state_ = ScreenState::StoryCard;
+                enter_story_card(handle, story_card_, resources_, next.chapter, next.delayed_music);
             } else if constexpr (std::is_same_v<Change, screen_change::WaveDefense>) {
                 enter_stage(handle, next);
             } else if constexpr (std::is_same_v<Change, screen_change::GameOver>) {
@@ -189,7 +188,7 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
         case ScreenState::SurvivalSelect: draw_survival_select(handle, survival_select_); break;
         case ScreenState::GameOver: draw_game_over(handle, game_over_); break;
         case ScreenState::Leaderboard: draw_leaderboard(handle, leaderboard_); break;
-        case ScreenState::StoryCard: break;  // not in the game yet: its frame stays blank
+        case ScreenState::StoryCard: draw_story_card(handle, story_card_); break;
     }
     graphics.render_texture();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's top object: it owns what every screen shares (manifest, tuning data, save
 // record, the 256 x 240 target, the one random generator), one state per screen, and runs
-// the screen state machine. Screens not yet in the game send the player back to the menu.
+// the screen state machine.
 
 #include <optional>
 
@@ -16,6 +16,7 @@
 #include "states/game_over.hpp"
 #include "states/leaderboard_screen.hpp"
 #include "states/main_menu.hpp"
+#include "states/story_card_screen.hpp"
 #include "states/survival_select_screen.hpp"
 #include "states/wave_defense/wave_defense.hpp"
 
@@ -41,6 +42,7 @@ public:
     const ResourceManifest& resources() const { return resources_; }
     const BootUpState& boot_up() const { return boot_up_; }
     const MainMenuState& main_menu() const { return main_menu_; }
+    const StoryCardState& story_card() const { return story_card_; }
     const WaveDefenseState& wave_defense() const { return wave_defense_; }
     WaveDefenseState& wave_defense() { return wave_defense_; }
     const GameOverState& game_over() const { return game_over_; }
@@ -65,6 +67,7 @@ private:
     GameData data_;
     BootUpState boot_up_;
     MainMenuState main_menu_;
+    StoryCardState story_card_;
     WaveDefenseState wave_defense_;
     GameOverState game_over_;
     SurvivalSelectState survival_select_;

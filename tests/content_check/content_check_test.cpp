@@ -316,6 +316,15 @@ TEST(ContentCheck, EachFaultGivesOneLineNamingIt) {
              a.list["label_boxes"][0]["max_width"] = 14;
          },
          "assets/resources.json", "\"acab\", is 15 px wide"},
+        {"text that wraps onto more lines than its box shows",
+         [](SmallAssets& a) {
+             a.list["label_boxes"][0]["max_width"] = 12;
+             a.list["label_boxes"][0]["max_lines"] = 2;
+             a.manifest["labels"]["Español"]["exit"] = {"cab bad cab"};
+         },
+         "assets/resources.json",
+         "label \"exit\" in \"Español\", \"cab bad cab\", takes 3 lines at 12 px in font "
+         "\"mono\" at 8 px, but its box shows 2"},
         {"language name wider than its box",
          [](SmallAssets& a) {
              a.list["label_boxes"].push_back(

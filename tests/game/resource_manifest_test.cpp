@@ -208,6 +208,60 @@ TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
              j["story_card_scenes"]["brave_first_step"]["stack"][2]["camera_scroll"].erase("delay");
          },
          "Key not found delay"},
+        {"actor without its type",
+         [](Json& j) { j["story_card_scenes"]["brave_first_step"]["stack"][0].erase("actor_type"); },
+         "Key not found actor_type"},
+        {"still picture without its image",
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][1]["actor_type"]["Static"].erase(
+                 "image_path");
+         },
+         "Key not found image_path"},
+        {"animated actor without its tag",
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][2]["actor_type"]["Animated"].erase(
+                 "animation_name");
+         },
+         "Key not found animation_name"},
+        {"animated actor without its sheet",
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][2]["actor_type"]["Animated"].erase(
+                 "animation_path");
+         },
+         "Key not found animation_path"},
+        {"actor type naming both kinds",
+         [](Json& j) {
+             Json& stack = j["story_card_scenes"]["brave_first_step"]["stack"];
+             stack[1]["actor_type"]["Animated"] = stack[2]["actor_type"]["Animated"];
+         },
+         "An actor type names both Static and Animated"},
+        {"actor type that is a number",
+         [](Json& j) { j["story_card_scenes"]["brave_first_step"]["stack"][0]["actor_type"] = 3; },
+         "Invalid value for actor_type: expected \"TextOnly\" or an object, found 3"},
+        {"looping flag that is a text",
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][2]["actor_type"]["Animated"]
+              ["is_looping"] = "yes";
+         },
+         "Invalid value for is_looping: expected a bool, found \"yes\""},
+        {"lines named by a number",
+         [](Json& j) { j["story_card_scenes"]["brave_first_step"]["stack"][0]["textlines_name"] = 5; },
+         "Invalid value for textlines_name: expected a text, found 5"},
+        {"pan end with three numbers",
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][1]["camera_scroll"]["end_pos"] = {
+                 0, 0, 0};
+         },
+         "Invalid value for end_pos: expected a list of two numbers [x, y], found array"},
+        {"pan speed written as a text",
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][1]["camera_scroll"]
+              ["scroll_speed"] = "fast";
+         },
+         "Invalid value for scroll_speed: expected a number, found \"fast\""},
+        {"stack that is not a list",
+         [](Json& j) { j["story_card_scenes"]["quiet_ending"]["stack"] = Json::object(); },
+         "Invalid value for stack: expected a list, found object"},
         {"top level that is a list",
          [](Json& j) {
              j = Json::array({1, 2});

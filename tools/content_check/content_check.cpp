@@ -117,6 +117,19 @@ lumora::Result<float> laid_out_width(lumora::ParsedFont& font, std::string text,
     return layout.widest_line();
 }
 
+// How many lines the engine breaks a text into when its label wraps at the max width.
+lumora::Result<std::size_t> laid_out_lines(lumora::ParsedFont& font, std::string text,
+                                           std::uint32_t size, float max_width) {
+    lumora::Label label(std::move(text), {}, static_cast<std::uint16_t>(size));
+    label.max_width = max_width;
+    lumora::TextLayout layout;
+    if (lumora::Status laid = lumora::lay_out(layout, font, label); !laid) {
+        return std::unexpected(laid.error());
+    }
+    layout.arrange();
+    return layout.line_count();
+}
+
 // "117", "84.5": whole pixels read without a fraction.
 std::string pixels(float width) {
     char text[32];
@@ -177,6 +190,8 @@ private:
                          const LabelBox& box);
     void check_text_fits(lumora::ParsedFont& font, const LabelBox& box, const DrawnText& drawn,
                          float max_width);
+    void check_text_lines(lumora::ParsedFont& font, const LabelBox& box, const DrawnText& drawn,
+                          float max_width);
 
     lumora::AssetStore& store_;
     fs::path working_directory_;
@@ -507,6 +522,7 @@ void ContentChecker::check_label_box(const game::ResourceManifest& manifest,
 void ContentChecker::check_text_fits(lumora::ParsedFont& font, const LabelBox& box,
                                      const DrawnText& drawn, float max_width) {
     ++report_.tally.measured;
+    if (box.max_lines) return check_text_lines(font, box, drawn, max_width);
     const lumora::Result<float> width = laid_out_width(font, drawn.text, box.size);
     if (!width) {
         return problem_in_manifest(drawn.source + " cannot be laid out in font " +
@@ -517,6 +533,22 @@ void ContentChecker::check_text_fits(lumora::ParsedFont& font, const LabelBox& b
                         pixels(*width) + " px wide in font " + lumora::quoted(box.font) + " at " +
                         std::to_string(box.size) + " px, but its box leaves " + pixels(max_width) +
                         " px");
+}
+
+void ContentChecker::check_text_lines(lumora::ParsedFont& font, const LabelBox& box,
+                                      const DrawnText& drawn, float max_width) {
+    const lumora::Result<std::size_t> lines =
+        laid_out_lines(font, drawn.text, box.size, max_width);
+    if (!lines) {
+        return problem_in_manifest(drawn.source + " cannot be laid out in font " +
+                                   lumora::quoted(box.font) + ": " + lines.error().message);
+    }
+    if (*lines <= *box.max_lines) return;
+    problem_in_manifest(drawn.source + ", " + lumora::quoted(drawn.text) + ", takes " +
+                        std::to_string(*lines) + " lines at " + pixels(max_width) +
+                        " px in font " + lumora::quoted(box.font) + " at " +
+                        std::to_string(box.size) + " px, but its box shows " +
+                        std::to_string(*box.max_lines));
 }
 
 // Every text drawn in the font must have its glyphs there, in every language, at every size

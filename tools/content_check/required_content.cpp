@@ -61,7 +61,8 @@ struct JsonValue<content_check::LabelBox> {
             .language_names = fields.optional<bool>(json, "language_names").value_or(false),
             .font = fields.required<std::string>(json, "font"),
             .size = fields.required<std::uint32_t>(json, "size"),
-            .prefix = fields.optional<std::string>(json, "prefix").value_or("")};
+            .prefix = fields.optional<std::string>(json, "prefix").value_or(""),
+            .max_lines = fields.optional<std::uint64_t>(json, "max_lines")};
         const std::optional<float> one = fields.optional<float>(json, "max_width");
         std::optional<std::vector<float>> each =
             fields.optional<std::vector<float>>(json, "max_widths");
@@ -72,8 +73,8 @@ struct JsonValue<content_check::LabelBox> {
         }
         box.width_per_text = each.has_value();
         box.max_widths = each ? std::move(*each) : std::vector<float>{*one};
-        fields.expect(box.size > 0 && !box.max_widths.empty(), json, name,
-                      "a pixel size of 1 or more and a max width");
+        fields.expect(box.size > 0 && !box.max_widths.empty() && box.max_lines.value_or(1) > 0,
+                      json, name, "a pixel size of 1 or more, a max width and 1 line or more");
         return box;
     }
 };

@@ -34,7 +34,9 @@ struct FontUse {
 
 // The room a screen leaves some of its labels. Laid out in the font at the size, as the
 // engine lays out a label, every text must be at most its max width wide, in every language:
-// a wider one runs into what the screen draws beside it (or wraps onto a second line).
+// a wider one runs into what the screen draws beside it (or wraps onto a second line). A box
+// of several lines lets its texts wrap at the max width instead, as their label does, and
+// holds them to that many lines.
 struct LabelBox {
     std::vector<std::string> labels;  // label keys
     // The languages' own names are drawn in it too, held to the first max width.
@@ -48,6 +50,8 @@ struct LabelBox {
     // What the code writes before each text, at its widest ("14/15 " before a count's
     // word); measured with the text.
     std::string prefix;
+    // Texts wrap at the max width and may take up to this many lines; none: one line, unwrapped.
+    std::optional<std::uint64_t> max_lines;
 
     // The max width of the text at `index`; none when the box does not hold it.
     std::optional<float> max_width(std::size_t index) const {

@@ -60,11 +60,16 @@ private:
     AudioEngine& audio_;
 };
 
+// Seconds as a fraction; the wall clock in the program, a stepped one in tests.
+using Clock = std::function<double()>;
+double wall_clock_seconds();
+
 // Built for each call into the game and dropped when the call returns: do not keep it.
 class EngineHandle {
 public:
     EngineHandle(double fps, float delta, Window& window, AssetStore& assets, Renderer& renderer,
-                 AudioEngine& audio, InputState& input, std::function<void()> request_quit)
+                 AudioEngine& audio, InputState& input, const Clock& clock,
+                 std::function<void()> request_quit)
         : fps_(fps),
           delta_(delta),
           window_(window),
@@ -72,10 +77,14 @@ public:
           renderer_(renderer),
           audio_(audio),
           input_(input),
+          clock_(clock),
           request_quit_(std::move(request_quit)) {}
 
     double fps() const { return fps_; }
     float delta() const { return delta_; }  // seconds since the previous update
+    // The engine's clock now, in seconds: for moments that must be measured in real time
+    // across screens rather than summed from deltas. Tests step it by hand.
+    double now() const { return clock_(); }
 
     AssetLoader loader() { return AssetLoader(window_, assets_, renderer_, audio_); }
     Graphics graphics() { return Graphics(window_, assets_, renderer_); }
@@ -98,6 +107,7 @@ private:
     Renderer& renderer_;
     AudioEngine& audio_;
     InputState& input_;
+    const Clock& clock_;
     std::function<void()> request_quit_;
 };
 
@@ -112,10 +122,6 @@ public:
     // to keep a change the player made and has not confirmed yet.
     virtual void window_closing(EngineHandle& /*handle*/) {}
 };
-
-// Seconds as a fraction; the wall clock in the program, a stepped one in tests.
-using Clock = std::function<double()>;
-double wall_clock_seconds();
 
 struct EngineOptions {
     Clock clock = wall_clock_seconds;

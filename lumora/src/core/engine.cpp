@@ -100,7 +100,7 @@ Engine::~Engine() {
 }
 
 EngineHandle Engine::make_handle(double fps, float delta) {
-    return EngineHandle(fps, delta, *window_, *assets_, *renderer_, *audio_, *input_,
+    return EngineHandle(fps, delta, *window_, *assets_, *renderer_, *audio_, *input_, clock_,
                         [this] { quit_requested_ = true; });
 }
 
