@@ -15,8 +15,8 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 6> chapter_sets{
-    "brave_first_step", "blessing",          "dawnbringer",
-    "fall_of_the_hero", "fronvale_frozen",   "reincarnation_of_the_hero",
+    "brave_first_step", "blessing",        "dawnbringer",
+    "fall_of_the_hero", "fronvale_frozen", "reincarnation_of_the_hero",
 };
 
 constexpr float card_time = 2.1f;  // a picture stays this long before its text or the next card
@@ -67,11 +67,11 @@ PreparedActor prepare(lumora::EngineHandle& handle, const StoryCardActor& actor)
         prepared.picture =
             lumora::Sprite{.texture = load_texture_file_or_die(handle, still->image_path)};
     } else if (const auto* animated = std::get_if<AnimatedActor>(&actor.actor_type)) {
-        prepared.picture = PreparedAnimation{
-            .sheet = load_aseprite_files_or_die(handle, animated->image_path,
-                                                animated->animation_path),
-            .tag = animated->animation_name,
-            .looping = animated->is_looping};
+        prepared.picture =
+            PreparedAnimation{.sheet = load_aseprite_files_or_die(handle, animated->image_path,
+                                                                  animated->animation_path),
+                              .tag = animated->animation_name,
+                              .looping = animated->is_looping};
     }
     return prepared;
 }
@@ -102,11 +102,11 @@ void open_text_box(lumora::EngineHandle& handle, StoryCardState& story) {
     const lumora::Position origin = camera_position(story.world);
     close_text_box(story);
     despawn_if_there(story.world, story.text_cursor);
-    story.text_box = story.world.spawn_with(
-        offset_by(origin, text_box_at), lumora::ColorRect{.width = text_box_width,
-                                                          .height = text_box_height,
-                                                          .z_index = text_box_z,
-                                                          .color = lumora::black});
+    story.text_box = story.world.spawn_with(offset_by(origin, text_box_at),
+                                            lumora::ColorRect{.width = text_box_width,
+                                                              .height = text_box_height,
+                                                              .z_index = text_box_z,
+                                                              .color = lumora::black});
     lumora::Label label({}, load_font_or_die(handle, story.resources, "chocolate_mono", text_size),
                         text_size);
     label.max_width = text_wrap_width;

@@ -35,9 +35,10 @@ inline constexpr std::array<CreditSection, 4> CREDIT_SECTIONS{{
     {"special_thanks", credit_entries::thanks},
 }};
 
-inline constexpr float credits_section_gap = 60.0f;  // from a section's last entry to the next title
-inline constexpr float credits_line_step = 16.0f;    // between entries
-inline constexpr float credits_title_drop = 80.0f;   // from a section's top to its title
+inline constexpr float credits_section_gap =
+    60.0f;                                          // from a section's last entry to the next title
+inline constexpr float credits_line_step = 16.0f;   // between entries
+inline constexpr float credits_title_drop = 80.0f;  // from a section's top to its title
 inline constexpr lumora::Position credits_camera_start{0, 130};
 
 struct CreditsWidget {

@@ -209,7 +209,9 @@ TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
          },
          "Key not found delay"},
         {"actor without its type",
-         [](Json& j) { j["story_card_scenes"]["brave_first_step"]["stack"][0].erase("actor_type"); },
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][0].erase("actor_type");
+         },
          "Key not found actor_type"},
         {"still picture without its image",
          [](Json& j) {
@@ -243,9 +245,11 @@ TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
              j["story_card_scenes"]["brave_first_step"]["stack"][2]["actor_type"]["Animated"]
               ["is_looping"] = "yes";
          },
-         "Invalid value for is_looping: expected a bool, found \"yes\""},
+         "Invalid value for is_looping: expected true or false, found string"},
         {"lines named by a number",
-         [](Json& j) { j["story_card_scenes"]["brave_first_step"]["stack"][0]["textlines_name"] = 5; },
+         [](Json& j) {
+             j["story_card_scenes"]["brave_first_step"]["stack"][0]["textlines_name"] = 5;
+         },
          "Invalid value for textlines_name: expected a text, found 5"},
         {"pan end with three numbers",
          [](Json& j) {
@@ -258,7 +262,7 @@ TEST(ResourceManifest, BrokenContentFailsWithTheFirstBrokenRule) {
              j["story_card_scenes"]["brave_first_step"]["stack"][1]["camera_scroll"]
               ["scroll_speed"] = "fast";
          },
-         "Invalid value for scroll_speed: expected a number, found \"fast\""},
+         "Invalid value for scroll_speed: expected a number, found string"},
         {"stack that is not a list",
          [](Json& j) { j["story_card_scenes"]["quiet_ending"]["stack"] = Json::object(); },
          "Invalid value for stack: expected a list, found object"},

@@ -537,18 +537,16 @@ void ContentChecker::check_text_fits(lumora::ParsedFont& font, const LabelBox& b
 
 void ContentChecker::check_text_lines(lumora::ParsedFont& font, const LabelBox& box,
                                       const DrawnText& drawn, float max_width) {
-    const lumora::Result<std::size_t> lines =
-        laid_out_lines(font, drawn.text, box.size, max_width);
+    const lumora::Result<std::size_t> lines = laid_out_lines(font, drawn.text, box.size, max_width);
     if (!lines) {
         return problem_in_manifest(drawn.source + " cannot be laid out in font " +
                                    lumora::quoted(box.font) + ": " + lines.error().message);
     }
     if (*lines <= *box.max_lines) return;
     problem_in_manifest(drawn.source + ", " + lumora::quoted(drawn.text) + ", takes " +
-                        std::to_string(*lines) + " lines at " + pixels(max_width) +
-                        " px in font " + lumora::quoted(box.font) + " at " +
-                        std::to_string(box.size) + " px, but its box shows " +
-                        std::to_string(*box.max_lines));
+                        std::to_string(*lines) + " lines at " + pixels(max_width) + " px in font " +
+                        lumora::quoted(box.font) + " at " + std::to_string(box.size) +
+                        " px, but its box shows " + std::to_string(*box.max_lines));
 }
 
 // Every text drawn in the font must have its glyphs there, in every language, at every size

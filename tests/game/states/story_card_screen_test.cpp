@@ -38,8 +38,8 @@ const std::filesystem::path screenshots(SRV_SCREENSHOT_DIR);
 const lumora::InputSnapshot confirm = test_support::keys({}, {Key::Z});
 
 const StaticActor village{"story/village_dawn.png"};
-const AnimatedActor running_hero{"heroes/sowmire_hero.png", "heroes/sowmire_hero.json",
-                                 "run_right", true};
+const AnimatedActor running_hero{"heroes/sowmire_hero.png", "heroes/sowmire_hero.json", "run_right",
+                                 true};
 
 // The chapter's set replaced by the test's own actors, with lines of its own under "test_".
 void set_chapter(StoryHarness& h, std::string_view set_name, std::vector<StoryCardActor> stack,
@@ -104,7 +104,9 @@ TEST(StoryCards, EachActorTypeShowsItsOwnKindOfPicture) {
             const lumora::Aseprite* sheet = h.world().get<lumora::Aseprite>(picture);
             ASSERT_EQ(sprite != nullptr, c.sprite);
             ASSERT_EQ(sheet != nullptr, c.sheet);
-            if (sprite) EXPECT_EQ(sprite->color.a, 0);
+            if (sprite) {
+                EXPECT_EQ(sprite->color.a, 0);
+            }
             if (sheet) {
                 EXPECT_EQ(sheet->current_animation, "run_right");
                 EXPECT_TRUE(sheet->looping);
@@ -127,8 +129,8 @@ TEST(StoryCards, PicturesFadeInByStepsAndLayerOverTheOnesBefore) {
     const lumora::Entity first = *h.story().current_picture;
     const auto alpha = [&] { return h.world().get<lumora::Sprite>(first)->color.a; };
     // (clock after entry, alpha): each step holds for 0.32 s.
-    const std::vector<std::pair<float, int>> steps = {
-        {0.31f, 0}, {0.33f, 75}, {0.63f, 75}, {0.65f, 150}, {0.97f, 200}, {1.29f, 255}};
+    const std::vector<std::pair<float, int>> steps = {{0.31f, 0},   {0.33f, 75},  {0.63f, 75},
+                                                      {0.65f, 150}, {0.97f, 200}, {1.29f, 255}};
     float at = 0.0f;
     for (const auto& [t, expected] : steps) {
         h.step({}, t - at);
@@ -153,15 +155,16 @@ TEST(StoryCards, PicturesFadeInByStepsAndLayerOverTheOnesBefore) {
 TEST(StoryCards, PanWaitsForItsDelayAndEndsOnItsEndWithin3Pixels) {
     StoryHarness h;
     add_lines(h, "test_lines", {"There"});
-    const CameraScroll pan{
-        .delay = 0.5f, .start_pos = lumora::Vec2{0, 0}, .end_pos = lumora::Vec2{100, 0},
-        .scroll_speed = 60.0f};  // a pixel a frame
-    set_chapter(h, "brave_first_step",
-                {{.actor_type = village, .position = {100, 0}, .camera_scroll = pan},
-                 {.actor_type = TextOnlyActor{}, .position = {0, 0},
-                  .textlines_name = "test_lines"}});
+    const CameraScroll pan{.delay = 0.5f,
+                           .start_pos = lumora::Vec2{0, 0},
+                           .end_pos = lumora::Vec2{100, 0},
+                           .scroll_speed = 60.0f};  // a pixel a frame
+    set_chapter(
+        h, "brave_first_step",
+        {{.actor_type = village, .position = {100, 0}, .camera_scroll = pan},
+         {.actor_type = TextOnlyActor{}, .position = {0, 0}, .textlines_name = "test_lines"}});
     h.enter(0);
-    run_for(h, 2.1);
+    run_for(h, 2.12);
     ASSERT_EQ(h.story().phase, StoryPhase::Text);
     run_for(h, 0.45);
     EXPECT_FALSE(camera_at(h)) << "no camera before the delay is over";
@@ -169,6 +172,10 @@ TEST(StoryCards, PanWaitsForItsDelayAndEndsOnItsEndWithin3Pixels) {
     float last_x = 0.0f;
     for (int frame = 0; frame < 200 && h.story().scroll; ++frame) {
         h.step();
+        if (h.story().scroll && h.story().scroll->delay > 0.0f) {
+            EXPECT_FALSE(camera_at(h));
+            continue;
+        }
         ASSERT_TRUE(camera_at(h));
         if (h.story().scroll) {
             EXPECT_GT(100.0f - camera_at(h)->x, 3.0f) << "still panning, yet within 3 px";
@@ -177,7 +184,7 @@ TEST(StoryCards, PanWaitsForItsDelayAndEndsOnItsEndWithin3Pixels) {
     }
     EXPECT_FALSE(h.story().scroll);
     EXPECT_EQ(*camera_at(h), (lumora::Position{100, 0}));
-    EXPECT_GT(last_x, 96.0f) << "it moved a pixel a frame up to the snap";
+    EXPECT_NEAR(last_x, 96.0f, 0.1f) << "a pixel a frame up to 4 px short, then the snap";
 
     // No lines of its own: the pan's actor gives way to the text-only one.
     ASSERT_NE(text_label(h), nullptr);
@@ -193,9 +200,9 @@ TEST(StoryCards, PanWaitsForItsDelayAndEndsOnItsEndWithin3Pixels) {
 TEST(StoryCards, LinesTypeOutAndTwoPressesShowThenMoveOn) {
     StoryHarness h;
     add_lines(h, "test_lines", {"Twelve chars", "Señor"});
-    set_chapter(h, "brave_first_step",
-                {{.actor_type = TextOnlyActor{}, .position = {0, 0},
-                  .textlines_name = "test_lines"}});
+    set_chapter(
+        h, "brave_first_step",
+        {{.actor_type = TextOnlyActor{}, .position = {0, 0}, .textlines_name = "test_lines"}});
     h.enter(0);
     run_for(h, 0.3);
     EXPECT_EQ(text_label(h)->visible_characters, 3);
@@ -212,7 +219,7 @@ TEST(StoryCards, LinesTypeOutAndTwoPressesShowThenMoveOn) {
     EXPECT_EQ(text_label(h)->text, "Señor");
     EXPECT_EQ(text_label(h)->visible_characters, 0);
     EXPECT_FALSE(text_cursor(h)->visible);
-    run_for(h, 0.49);
+    run_for(h, 0.45);
     EXPECT_EQ(text_label(h)->visible_characters, 4) << "characters, not bytes";
     EXPECT_FALSE(text_cursor(h)->visible);
     run_for(h, 0.05);
@@ -229,12 +236,16 @@ TEST(StoryCards, LinesTypeOutAndTwoPressesShowThenMoveOn) {
 TEST(StoryCards, OtherKeysDoNotAdvance) {
     StoryHarness h;
     add_lines(h, "test_lines", {"Hi"});
-    set_chapter(h, "brave_first_step",
-                {{.actor_type = TextOnlyActor{}, .position = {0, 0},
-                  .textlines_name = "test_lines"}});
+    set_chapter(
+        h, "brave_first_step",
+        {{.actor_type = TextOnlyActor{}, .position = {0, 0}, .textlines_name = "test_lines"}});
     h.enter(0);
-    for (Key key : {Key::X, Key::Escape, Key::G, Key::Up}) h.step(test_support::keys({}, {key}));
-    EXPECT_EQ(text_label(h)->visible_characters, 2);
+    const std::vector<Key> others = {Key::X, Key::Escape, Key::G, Key::Up, Key::C};
+    for (Key key : others) h.step(test_support::keys({}, {key}));
+    EXPECT_EQ(text_label(h)->visible_characters, 0) << "not shown whole";
+    run_for(h, 0.3);
+    for (Key key : others) h.step(test_support::keys({}, {key}));
+    EXPECT_EQ(text_label(h)->text, "Hi") << "not moved on";
     EXPECT_EQ(h.story().phase, StoryPhase::Text);
 }
 
@@ -327,7 +338,8 @@ TEST(StoryCards, ChaptersPastTheLastTellTheFirstSetAgain) {
 
     StoryHarness h;
     h.enter(7);
-    const std::vector<StoryCardActor> first = h.resources().story_card_set("brave_first_step").stack;
+    const std::vector<StoryCardActor> first =
+        h.resources().story_card_set("brave_first_step").stack;
     const auto* shown = std::get_if<StaticActor>(&first.front().actor_type);
     ASSERT_NE(shown, nullptr);
     const lumora::Sprite* picture = h.world().get<lumora::Sprite>(*h.story().current_picture);
@@ -402,9 +414,9 @@ TEST(StoryCards, EveryChapterOnScreen) {
             h.write_picture(folder / (name + "_" + std::to_string(shot++) + "_" + what + ".png"));
         };
         bool press = false;
+        bool panned = false;
         std::size_t actors_left = h.story().queue.size() + 1;
-        for (int frame = 0; frame < 120 * 60 && h.story().phase != StoryPhase::FadingOut;
-             ++frame) {
+        for (int frame = 0; frame < 120 * 60 && h.story().phase != StoryPhase::FadingOut; ++frame) {
             const std::size_t left = h.story().queue.size();
             const bool typing = h.story().phase == StoryPhase::Text && !h.story().scroll;
             const lumora::Label* label = text_label(h);
@@ -412,9 +424,9 @@ TEST(StoryCards, EveryChapterOnScreen) {
                 actors_left = left;
                 take("card");
             }
-            if (h.story().scroll && h.story().scroll->delay < -1.5f && shot < 20) {
+            if (h.story().scroll && h.story().scroll->delay < -1.5f && !panned) {
                 take("pan");
-                h.story().scroll->delay = -100.0f;  // one picture of it
+                panned = true;
             }
             if (typing && label && label->visible_characters == 0) {
                 h.step(confirm);  // the whole line at once

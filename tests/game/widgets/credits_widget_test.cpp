@@ -22,9 +22,8 @@ struct Line {
 TEST(CreditsWidget, SectionsStackDownFromTheTitleUnderOneCamera) {
     test_support::StoryHarness h;
     std::optional<game::CreditsWidget> credits;
-    h.with_engine([&](lumora::EngineHandle& handle) {
-        credits = game::open_credits(handle, h.resources());
-    });
+    h.with_engine(
+        [&](lumora::EngineHandle& handle) { credits = game::open_credits(handle, h.resources()); });
     std::vector<Line> lines;
     credits->world.each<lumora::Label, lumora::Position>(
         [&](lumora::Entity, const lumora::Label& label, const lumora::Position& at) {
