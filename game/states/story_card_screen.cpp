@@ -30,9 +30,10 @@ constexpr float credits_speed = 30.0f;  // pixels per second the camera sinks
 // By then the last name has left the top of the screen.
 constexpr float credits_end_y = -620.0f;
 
-// The text box at the bottom of the screen, placed from the camera: only its upper half is
-// on screen, room for three lines of the label.
-constexpr lumora::Position text_box_at{0, -120};
+// The text box at the bottom of the screen, placed from the camera, with room for three lines
+// of the label. Its top is level with the top of the label's first line (6 px above where a
+// box centred on the bottom edge would end), so capitals and accents stay on black.
+constexpr lumora::Position text_box_at{0, -114};
 constexpr std::uint32_t text_box_width = 400;
 constexpr std::uint32_t text_box_height = 80;
 constexpr lumora::Position text_label_at{-16, -74};
@@ -225,8 +226,9 @@ void update_showing(lumora::EngineHandle& handle, StoryCardState& story, float d
     if (story.card_timer >= card_time) begin_text(handle, story);
 }
 
-// Moves every camera towards the pan's end; true once all of them are there.
-bool pan_cameras(StoryCardState& story, float delta) {
+// Moves the camera towards the pan's end (the screen never has more than one); true once it
+// is there.
+bool pan_camera(StoryCardState& story, float delta) {
     const CameraScroll& scroll = *story.scroll;
     if (story.world.query<lumora::Camera>().empty()) {
         const lumora::Vec2 start = scroll.start_pos.value_or(lumora::Vec2{});
@@ -237,20 +239,24 @@ bool pan_cameras(StoryCardState& story, float delta) {
     bool arrived = true;
     story.world.each<lumora::Camera, lumora::Position>(
         [&](lumora::Entity, const lumora::Camera&, lumora::Position& at) {
-            const lumora::Vec2 end = scroll.end_pos.value_or(lumora::Vec2{at.x, at.y});
-            const float dx = end.x - at.x;
-            const float dy = end.y - at.y;
+            lumora::Vec2 exact = story.pan_position.value_or(lumora::Vec2{at.x, at.y});
+            const lumora::Vec2 end = scroll.end_pos.value_or(exact);
+            const float dx = end.x - exact.x;
+            const float dy = end.y - exact.y;
             const float distance = std::hypot(dx, dy);
             if (distance > 0.0f) {
                 // Never past the end, so a long frame cannot make the camera overshoot.
                 const float moved = std::min(step, distance);
-                at.x += dx / distance * moved;
-                at.y += dy / distance * moved;
+                exact.x += dx / distance * moved;
+                exact.y += dy / distance * moved;
             }
-            if (std::abs(end.x - at.x) <= pan_snap_distance &&
-                std::abs(end.y - at.y) <= pan_snap_distance) {
+            if (std::abs(end.x - exact.x) <= pan_snap_distance &&
+                std::abs(end.y - exact.y) <= pan_snap_distance) {
                 at = {end.x, end.y};
+                story.pan_position.reset();
             } else {
+                at = {std::round(exact.x), std::round(exact.y)};
+                story.pan_position = exact;
                 arrived = false;
             }
         });
@@ -268,7 +274,7 @@ void update_text(lumora::EngineHandle& handle, StoryCardState& story,
                  const lumora::InputSnapshot& input, float delta) {
     if (story.scroll) {
         story.scroll->delay -= delta;
-        if (story.scroll->delay > 0.0f || !pan_cameras(story, delta)) return;
+        if (story.scroll->delay > 0.0f || !pan_camera(story, delta)) return;
         story.scroll.reset();
         if (story.text_lines.empty()) return move_on(handle, story);
         open_text_box(handle, story);
@@ -339,6 +345,7 @@ void enter_story_card(lumora::EngineHandle& handle, StoryCardState& story,
     story.current_picture.reset();
     story.picture_z = 0.0f;
     story.scroll.reset();
+    story.pan_position.reset();
     story.phase = StoryPhase::Showing;
     story.chapter = chapter;
     story.delayed_music = delayed_music;

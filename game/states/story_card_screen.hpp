@@ -60,6 +60,9 @@ struct StoryCardState {
     std::optional<lumora::Entity> current_picture;
     float picture_z = 0.0f;  // each picture lies over the ones before it
     std::optional<CameraScroll> scroll;
+    // Where a pan has brought the camera, to the fraction of a pixel. The camera itself
+    // stands on whole pixels: pictures laid edge to edge then meet without a seam.
+    std::optional<lumora::Vec2> pan_position;
     StoryPhase phase = StoryPhase::Showing;
 };
 

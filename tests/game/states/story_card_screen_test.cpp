@@ -178,18 +178,19 @@ TEST(StoryCards, PanWaitsForItsDelayAndEndsOnItsEndWithin3Pixels) {
         }
         ASSERT_TRUE(camera_at(h));
         if (h.story().scroll) {
-            EXPECT_GT(100.0f - camera_at(h)->x, 3.0f) << "still panning, yet within 3 px";
+            EXPECT_GT(100.0f - h.story().pan_position->x, 3.0f) << "still panning within 3 px";
+            EXPECT_EQ(camera_at(h)->x, std::round(camera_at(h)->x)) << "on whole pixels";
             last_x = camera_at(h)->x;
         }
     }
     EXPECT_FALSE(h.story().scroll);
     EXPECT_EQ(*camera_at(h), (lumora::Position{100, 0}));
-    EXPECT_NEAR(last_x, 96.0f, 0.1f) << "a pixel a frame up to 4 px short, then the snap";
+    EXPECT_GE(last_x, 96.0f) << "a pixel a frame up to 4 px short, then the snap";
 
     // No lines of its own: the pan's actor gives way to the text-only one.
     ASSERT_NE(text_label(h), nullptr);
     EXPECT_EQ(text_label(h)->text, "There");
-    EXPECT_EQ(*h.world().get<lumora::Position>(h.story().text_box), (lumora::Position{100, -120}));
+    EXPECT_EQ(*h.world().get<lumora::Position>(h.story().text_box), (lumora::Position{100, -114}));
     EXPECT_EQ(*h.world().get<lumora::Position>(h.story().text_label), (lumora::Position{84, -74}));
     EXPECT_EQ(*h.world().get<lumora::Position>(h.story().text_cursor),
               (lumora::Position{196, -104}));
