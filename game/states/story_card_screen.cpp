@@ -29,6 +29,7 @@ constexpr std::uint64_t last_chapter = 5;
 constexpr float credits_speed = 30.0f;  // pixels per second the camera sinks
 // By then the last name has left the top of the screen.
 constexpr float credits_end_y = -620.0f;
+constexpr std::uint8_t credits_dim_alpha = 170;
 
 // The text box at the bottom of the screen, placed from the camera, with room for three lines
 // of the label. Its top is level with the top of the label's first line (6 px above where a
@@ -134,6 +135,13 @@ void finish_set(lumora::EngineHandle& handle, StoryCardState& story) {
     close_text_box(story);
     if (story.chapter == last_chapter) {
         story.phase = StoryPhase::Credits;
+        // The last picture stays under the roll, dimmed so the white names read over its
+        // clouds and meadow.
+        story.world.spawn_with(camera_position(story.world),
+                               lumora::ColorRect{.width = 500,
+                                                 .height = 500,
+                                                 .z_index = text_box_z,
+                                                 .color = {0, 0, 0, credits_dim_alpha}});
         story.credits = open_credits(handle, story.resources);
     } else {
         story.phase = StoryPhase::FadingOut;
