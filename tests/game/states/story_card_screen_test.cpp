@@ -431,6 +431,7 @@ TEST(StoryCards, EveryChapterOnScreen) {
             }
             if (typing && label && label->visible_characters == 0) {
                 h.step(confirm);  // the whole line at once
+                h.step();         // and the cursor that asks for the next press
                 take("text");
                 const lumora::Image image = h.picture();
                 const std::size_t bottom_row = (image.height - 1) * image.width * 4;
