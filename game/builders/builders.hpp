@@ -83,6 +83,15 @@ lumora::Entity build_caution(BuildContext& b, lumora::Position at);
 lumora::Entity build_remains(BuildContext& b, const lumora::Aseprite& sheet, std::string_view tag,
                              lumora::Position at);
 
+// The Grooble King at `at`, walking in to the left, with its four slash hit boxes and four
+// slash sensors following it (left, right, up, down).
+lumora::Entity build_grooble_king(BuildContext& b, lumora::Position at);
+// The dust of the King's leap; `rising` 1 flies up, 0 comes down.
+lumora::Entity build_gk_jump_effect(BuildContext& b, lumora::Position at, std::uint8_t rising);
+// The King's spinning hammer for `lifetime` seconds; `rising` 1 flies up, 0 comes down.
+lumora::Entity build_gk_hammer_spin(BuildContext& b, lumora::Position at, float lifetime,
+                                    std::uint8_t rising);
+
 // Effects and texts.
 lumora::Entity build_hammer_spark(BuildContext& b, Facing facing, lumora::Position at,
                                   lumora::Vec2 velocity, lumora::Entity hero, SkinKind skin);

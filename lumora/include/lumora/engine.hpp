@@ -60,11 +60,17 @@ private:
     AudioEngine& audio_;
 };
 
+// Seconds as a fraction; the wall clock in the program, a stepped one in tests.
+using Clock = std::function<double()>;
+double wall_clock_seconds();
+
 // Built for each call into the game and dropped when the call returns: do not keep it.
 class EngineHandle {
 public:
+    // `clock` is the engine's own (it outlives the handle); without one, the wall clock.
     EngineHandle(double fps, float delta, Window& window, AssetStore& assets, Renderer& renderer,
-                 AudioEngine& audio, InputState& input, std::function<void()> request_quit)
+                 AudioEngine& audio, InputState& input, std::function<void()> request_quit,
+                 const Clock* clock = nullptr)
         : fps_(fps),
           delta_(delta),
           window_(window),
@@ -72,10 +78,13 @@ public:
           renderer_(renderer),
           audio_(audio),
           input_(input),
-          request_quit_(std::move(request_quit)) {}
+          request_quit_(std::move(request_quit)),
+          clock_(clock) {}
 
     double fps() const { return fps_; }
     float delta() const { return delta_; }  // seconds since the previous update
+    // The time now by the engine's clock, in seconds: for moments kept across screens.
+    double now() const { return clock_ ? (*clock_)() : wall_clock_seconds(); }
 
     AssetLoader loader() { return AssetLoader(window_, assets_, renderer_, audio_); }
     Graphics graphics() { return Graphics(window_, assets_, renderer_); }
@@ -99,6 +108,7 @@ private:
     AudioEngine& audio_;
     InputState& input_;
     std::function<void()> request_quit_;
+    const Clock* clock_;
 };
 
 // What the engine drives.
@@ -112,10 +122,6 @@ public:
     // to keep a change the player made and has not confirmed yet.
     virtual void window_closing(EngineHandle& /*handle*/) {}
 };
-
-// Seconds as a fraction; the wall clock in the program, a stepped one in tests.
-using Clock = std::function<double()>;
-double wall_clock_seconds();
 
 struct EngineOptions {
     Clock clock = wall_clock_seconds;

@@ -100,8 +100,9 @@ Engine::~Engine() {
 }
 
 EngineHandle Engine::make_handle(double fps, float delta) {
-    return EngineHandle(fps, delta, *window_, *assets_, *renderer_, *audio_, *input_,
-                        [this] { quit_requested_ = true; });
+    return EngineHandle(
+        fps, delta, *window_, *assets_, *renderer_, *audio_, *input_,
+        [this] { quit_requested_ = true; }, &clock_);
 }
 
 double Engine::fps() const {
