@@ -83,6 +83,12 @@ lumora::Entity build_caution(BuildContext& b, lumora::Position at);
 lumora::Entity build_remains(BuildContext& b, const lumora::Aseprite& sheet, std::string_view tag,
                              lumora::Position at);
 
+// The King's frames are drawn about his middle, with his feet 19 px lower. Lifted by this much,
+// his feet and the shadow of his leap fall where a hero on the same spot has its feet, and the
+// slash areas around his position lie on the ground around him. His jump and hammer effects
+// are lifted as well, so the hammer lands in the hand his frames draw.
+inline constexpr lumora::Vec2 king_sheet_offset{0, 15};
+
 // The Grooble King at `at`, walking in to the left, with its four slash hit boxes and four
 // slash sensors following it (left, right, up, down).
 lumora::Entity build_grooble_king(BuildContext& b, lumora::Position at);

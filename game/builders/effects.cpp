@@ -103,8 +103,8 @@ lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at) {
 
 lumora::Entity build_gk_jump_effect(BuildContext& b, lumora::Position at, std::uint8_t rising) {
     // The King himself in the sky: it leaves the field with him and brings him back down.
-    lumora::Aseprite sheet =
-        started(sheet_by_path(b, "enemies/final_boss"), {.tag = "air", .z = 2000.0f});
+    lumora::Aseprite sheet = started(sheet_by_path(b, "enemies/final_boss"),
+                                     {.tag = "air", .offset = king_sheet_offset, .z = 2000.0f});
     return b.world.spawn_with(std::move(sheet), at, EntityLifetime{.lifetime = 1.0f},
                               GKJumpEffect{.rising = rising});
 }
@@ -112,8 +112,9 @@ lumora::Entity build_gk_jump_effect(BuildContext& b, lumora::Position at, std::u
 lumora::Entity build_gk_hammer_spin(BuildContext& b, lumora::Position at, float lifetime,
                                     std::uint8_t rising) {
     // Over everything, the upper map too: it flies out of the field and back.
-    lumora::Aseprite sheet = started(sheet_by_path(b, "enemies/gk_hammer_spin"),
-                                     {.tag = "spin", .loop = true, .z = 11000.0f});
+    lumora::Aseprite sheet =
+        started(sheet_by_path(b, "enemies/gk_hammer_spin"),
+                {.tag = "spin", .loop = true, .offset = king_sheet_offset, .z = 11000.0f});
     return b.world.spawn_with(std::move(sheet), at, EntityLifetime{.lifetime = lifetime},
                               GKHammerSpin{.rising = rising});
 }

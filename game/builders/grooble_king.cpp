@@ -39,7 +39,8 @@ lumora::Entity build_slash_area(BuildContext& b, lumora::Entity king, lumora::Po
 
 lumora::Entity build_grooble_king(BuildContext& b, lumora::Position at) {
     lumora::Aseprite sheet =
-        started(sheet_by_key(b, "final_boss"), {.tag = "walk_left", .loop = true});
+        started(sheet_by_key(b, "final_boss"),
+                {.tag = "walk_left", .loop = true, .offset = king_sheet_offset});
     const GroobleFinalBoss boss{
         .windup_time = sheet.animation_duration("attack_left_windup"),
         .swing_time = sheet.animation_duration("attack_left"),
