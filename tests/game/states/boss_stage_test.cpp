@@ -38,6 +38,20 @@ bool music_loaded(StageHarness& h, const std::string& path) {
     return h.engine().assets().find_sound({path, lumora::SoundFormat::Ogg}) != nullptr;
 }
 
+// Whether anything but the black of the HUD's band is drawn within 3 px of (x, y), a point of
+// the screen with y up.
+bool drawn_near(const lumora::Image& picture, int x, int y) {
+    for (int row = 239 - y - 3; row <= 239 - y + 3; ++row) {
+        for (int column = x - 3; column <= x + 3; ++column) {
+            const std::size_t at =
+                (static_cast<std::size_t>(row) * picture.width + static_cast<std::size_t>(column)) *
+                4;
+            if (picture.rgba[at] + picture.rgba[at + 1] + picture.rgba[at + 2] > 0) return true;
+        }
+    }
+    return false;
+}
+
 const std::string& tag_of(StageHarness& h, Entity entity) {
     return h.world().get<lumora::Aseprite>(entity)->current_animation;
 }
@@ -45,6 +59,9 @@ const std::string& tag_of(StageHarness& h, Entity entity) {
 TEST(BossStage, TheThirdWaveClearedBringsTheKingInFromTheRightToHisOwnMusic) {
     StageHarness h(final_stage());
     ASSERT_TRUE(h.reach_playing());
+    const lumora::Image playing = h.picture();
+    EXPECT_TRUE(drawn_near(playing, 20, 222));
+    EXPECT_FALSE(drawn_near(playing, 132, 224));
     const Entity rock = h.build([](game::BuildContext& b) {
         return game::build_rolling_rock(b, {100, 20});
     });
@@ -73,6 +90,9 @@ TEST(BossStage, TheThirdWaveClearedBringsTheKingInFromTheRightToHisOwnMusic) {
     ASSERT_TRUE(h.step_until([&] { return !h.stage().fade; }, 400));
     h.step(60);
     EXPECT_LT(h.world().get<lumora::Position>(king)->x, 196.0f) << "he walks in";
+    const lumora::Image boss = h.picture();
+    EXPECT_FALSE(drawn_near(boss, 20, 222)) << "the village's health gives way";
+    EXPECT_TRUE(drawn_near(boss, 132, 224)) << "to the King's";
     h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "king_walks_in.png");
 }
 
