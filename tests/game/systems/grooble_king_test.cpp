@@ -183,6 +183,25 @@ TEST(GroobleKing, TheThirdDamagingHitStartsTheLeapAndHitsReachHimThroughTheHitRu
     EXPECT_EQ(h.world().query<game::GKJumpEffect>().size(), 1u) << "dust as he takes off";
 }
 
+TEST(GroobleKing, ASniperShotPassesThroughHimEvenMidSwing) {
+    StageHarness h({.players = {{game::HeroKind::Sniper, game::SkinKind::Default}},
+                    .survival = false,
+                    .stage = 2});
+    ASSERT_TRUE(h.reach_king_fight());
+    h.hero_at() = {-100, 0};
+    h.step(1, keys({}, {Key::Right}));
+    const lumora::Position at = h.hero_at();
+    king_at(h) = {at.x + 50, at.y + 3};
+    put_king(h, KingState::Swinging, "attack_left");
+    king(h).swing_elapsed = 0.0f;
+    const Entity behind = h.still_grooble({at.x + 100, at.y + 3}, 2);
+    h.step(1);  // the physics places them
+    h.step(1, keys({}, {Key::Z}));
+    EXPECT_EQ(king(h).hp, 10);
+    EXPECT_EQ(king(h).state, KingState::Swinging);
+    EXPECT_EQ(h.world().get<game::Grooble>(behind)->hp, 1) << "the shot goes on to the grooble";
+}
+
 // Where a hero stands, from the King's middle, and the slash area the swing arms for it.
 struct SlashCase {
     const char* name;
