@@ -83,6 +83,21 @@ lumora::Entity build_caution(BuildContext& b, lumora::Position at);
 lumora::Entity build_remains(BuildContext& b, const lumora::Aseprite& sheet, std::string_view tag,
                              lumora::Position at);
 
+// The King's frames are drawn about his middle, with his feet 19 px lower. Lifted by this much,
+// his feet and the shadow of his leap fall where a hero on the same spot has its feet, and the
+// slash areas around his position lie on the ground around him. His jump and hammer effects
+// are lifted as well, so the hammer lands in the hand his frames draw.
+inline constexpr lumora::Vec2 king_sheet_offset{0, 15};
+
+// The Grooble King at `at`, walking in to the left, with its four slash hit boxes and four
+// slash sensors following it (left, right, up, down).
+lumora::Entity build_grooble_king(BuildContext& b, lumora::Position at);
+// The dust of the King's leap; `rising` 1 flies up, 0 comes down.
+lumora::Entity build_gk_jump_effect(BuildContext& b, lumora::Position at, std::uint8_t rising);
+// The King's spinning hammer for `lifetime` seconds; `rising` 1 flies up, 0 comes down.
+lumora::Entity build_gk_hammer_spin(BuildContext& b, lumora::Position at, float lifetime,
+                                    std::uint8_t rising);
+
 // Effects and texts.
 lumora::Entity build_hammer_spark(BuildContext& b, Facing facing, lumora::Position at,
                                   lumora::Vec2 velocity, lumora::Entity hero, SkinKind skin);

@@ -6,6 +6,7 @@
 #include "builders/builders.hpp"
 #include "builders/recipe_parts.hpp"
 #include "components/effect.hpp"
+#include "components/grooble_king.hpp"
 #include "lumora/label.hpp"
 
 namespace game {
@@ -98,6 +99,24 @@ lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at) {
     const float length = sheet.animation_duration("pop");
     return b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
                               EntityLifetime{.lifetime = length});
+}
+
+lumora::Entity build_gk_jump_effect(BuildContext& b, lumora::Position at, std::uint8_t rising) {
+    // The King himself in the sky: it leaves the field with him and brings him back down.
+    lumora::Aseprite sheet = started(sheet_by_path(b, "enemies/final_boss"),
+                                     {.tag = "air", .offset = king_sheet_offset, .z = 2000.0f});
+    return b.world.spawn_with(std::move(sheet), at, EntityLifetime{.lifetime = 1.0f},
+                              GKJumpEffect{.rising = rising});
+}
+
+lumora::Entity build_gk_hammer_spin(BuildContext& b, lumora::Position at, float lifetime,
+                                    std::uint8_t rising) {
+    // Over everything, the upper map too: it flies out of the field and back.
+    lumora::Aseprite sheet =
+        started(sheet_by_path(b, "enemies/gk_hammer_spin"),
+                {.tag = "spin", .loop = true, .offset = king_sheet_offset, .z = 11000.0f});
+    return b.world.spawn_with(std::move(sheet), at, EntityLifetime{.lifetime = lifetime},
+                              GKHammerSpin{.rising = rising});
 }
 
 lumora::Entity build_time_card_effect(BuildContext& b, lumora::Entity hero, float duration) {

@@ -8,6 +8,30 @@
 
 namespace game {
 
+// What the King is doing. The numbers are fixed: the contact-damage rule and the fight's
+// tests name them. There is no 3.
+enum class KingState : std::uint8_t {
+    WalkingIn = 0,
+    Gaining = 1,  // its hit points fill one by one
+    IntroScream = 2,
+    Chasing = 4,
+    WindingUp = 5,
+    Swinging = 6,  // the only state in which a hit hurts it
+    Hurt = 7,
+    Jumping = 8,
+    Tracking = 9,  // in the air: only its shadow follows a hero
+    Falling = 10,
+    Landing = 11,
+    Sinking = 12,
+    Rising = 13,
+    Summoning = 14,
+    DeathScream = 15,
+    Kneeling = 16,
+};
+
+// The reaction a damaging hit asks of the King, taken up by its next step.
+enum class KingReaction : std::uint8_t { Hurt = 1, Sink = 2, Death = 3, None = 4 };
+
 // The King's state. Timers count seconds in their state; the three tag lengths come from
 // its sheet when it is built.
 struct GroobleFinalBoss {
@@ -31,10 +55,9 @@ struct GroobleFinalBoss {
     std::int8_t hp = 0;  // filled to max_hp in the intro
     std::int8_t max_hp = 10;
     Facing facing = Facing::Down;
-    std::uint8_t state = 0;
+    KingState state = KingState::WalkingIn;
     bool screamed = false;
-    std::uint8_t damage_phase =
-        4;  // reaction asked by the last hit: 1 hurt, 2 sink, 3 death, 4 none
+    KingReaction damage_phase = KingReaction::None;  // asked by the last damaging hit
 };
 
 // One of the King's four slash areas; it hurts a touching hero while armed.
@@ -56,12 +79,15 @@ struct GKSlashHitBoxes {
     lumora::Entity down;
 };
 
+// The dust of the King's leap: it flies up off the field as he jumps and comes down from
+// above the field as he falls. 1 moves up, 0 down.
 struct GKJumpEffect {
-    std::uint8_t kind = 0;
+    std::uint8_t rising = 0;
 };
 
+// The hammer the King throws up as he sinks and catches as he rises. 1 moves up, 0 down.
 struct GKHammerSpin {
-    std::uint8_t kind = 0;
+    std::uint8_t rising = 0;
 };
 
 }  // namespace game

@@ -55,6 +55,11 @@ void track_and_toast(StageFrame& frame, std::span<const AchievementKind> events)
     }
 }
 
+void report_king_defeated(StageFrame& frame) {
+    const AchievementKind event = AchievementKind::KingDefeated;
+    track_and_toast(frame, {&event, 1});
+}
+
 void pause_stage(WaveDefenseState& stage, lumora::EngineHandle& engine) {
     stage.phase = WavePhase::Paused;
     if (!stage.music) return;

@@ -51,6 +51,9 @@ void bless_heroes(lumora::EngineHandle& engine, WaveDefenseState& stage, bool vi
 // Hands events to the achievement tracker now and shows a toast for each text it returns.
 void track_and_toast(StageFrame& frame, std::span<const AchievementKind> events);
 
+// The Grooble King is beaten: its achievement, with a toast for each text the tracker returns.
+void report_king_defeated(StageFrame& frame);
+
 // Enters the pause menu, pausing the stage's music.
 void pause_stage(WaveDefenseState& stage, lumora::EngineHandle& engine);
 

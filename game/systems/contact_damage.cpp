@@ -10,16 +10,16 @@ namespace {
 
 // King states in which its body does not hurt: walking in, gaining, the intro scream, and
 // the states in the air, under ground and dying.
-bool king_body_harmless(std::uint8_t state) {
+bool king_body_harmless(KingState state) {
     switch (state) {
-        case 0:
-        case 1:
-        case 2:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 16: return true;
+        case KingState::WalkingIn:
+        case KingState::Gaining:
+        case KingState::IntroScream:
+        case KingState::Jumping:
+        case KingState::Tracking:
+        case KingState::Falling:
+        case KingState::Sinking:
+        case KingState::Kneeling: return true;
         default: return false;
     }
 }

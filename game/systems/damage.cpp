@@ -1,6 +1,7 @@
 #include "systems/damage.hpp"
 
 #include "components/enemy.hpp"
+#include "systems/grooble_king.hpp"
 
 namespace game {
 
@@ -77,6 +78,7 @@ DamageResult deal_damage(lumora::World& world, lumora::Entity target, std::int8_
         return hit_commander(*commander, damage, player);
     }
     if (auto* rock = world.get<RollingRock>(target)) return hit_rock(*rock, damage, player);
+    if (auto* king = world.get<GroobleFinalBoss>(target)) return hit_grooble_king(*king);
     return {};
 }
 

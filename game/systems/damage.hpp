@@ -15,7 +15,8 @@ struct DamageResult {
 };
 
 // Deals `damage` from player `player` to `target`, by the component it carries: a grooble,
-// magi boss, mungus, mungus commander or rolling rock. Anything else is not registered.
+// magi boss, mungus, mungus commander, rolling rock or the Grooble King (whose own rule counts
+// hits, not damage). Anything else is not registered.
 DamageResult deal_damage(lumora::World& world, lumora::Entity target, std::int8_t damage,
                          std::uint64_t player);
 

@@ -92,6 +92,19 @@ TEST_F(Engine, InitializeSeesZeroFpsAndDeltaAndTheFirstDeltaIncludesIt) {
     EXPECT_NEAR(first_fps, 50.0 / (49.0 / 60.0 + 0.6), 1e-9);
 }
 
+TEST_F(Engine, TheHandleTellsTheTimeByTheEnginesClock) {
+    double seen = 0.0;
+    Started s = start([&](ScriptedGame& game) {
+        game.on_update = [&](EngineHandle& h) {
+            seen = h.now();
+            return Status{};
+        };
+    });
+    clock.advance(2.5);
+    ASSERT_TRUE(s.engine->run_frame());
+    EXPECT_DOUBLE_EQ(seen, *clock.now) << "the stepped clock's time, not the wall's";
+}
+
 TEST_F(Engine, FpsSettlesAfterFiftySteadyFramesAndDrawSeesTheSameFigure) {
     double update_fps = 0.0;
     double draw_fps = 0.0;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "components/enemy.hpp"
+#include "components/grooble_king.hpp"
 #include "engine_settings.hpp"
 #include "states/wave_defense/wave_defense.hpp"
 
@@ -57,9 +59,8 @@ StageHarness::StageHarness(const StageSetup& setup) : save_(setup.save), random_
                                   .unlocked_skins = save_.unlocked_skins},
                                  random_);
     };
-    SteppedClock clock;
     engine_ = or_throw(
-        lumora::Engine::start(std::move(game), game::engine_settings(), {.clock = clock.clock()}));
+        lumora::Engine::start(std::move(game), game::engine_settings(), {.clock = clock_.clock()}));
 }
 
 StageHarness::~StageHarness() {
@@ -74,6 +75,7 @@ void StageHarness::with_engine(const std::function<void(lumora::EngineHandle&)>&
 
 void StageHarness::step(int frames, const lumora::InputSnapshot& input) {
     for (int i = 0; i < frames; ++i) {
+        clock_.advance(frame);
         with_engine([&](lumora::EngineHandle& handle) {
             last_change_ =
                 game::run_stage_frame(handle, stage_, {save_, resources_, random_}, input, frame);
@@ -89,6 +91,61 @@ bool StageHarness::step_until(const std::function<bool()>& done, int limit,
         step(1, input);
     }
     return done();
+}
+
+lumora::Entity StageHarness::build(
+    const std::function<lumora::Entity(game::BuildContext&)>& recipe) {
+    lumora::Entity built;
+    with_engine([&](lumora::EngineHandle& handle) {
+        game::BuildContext b{handle, stage_.world, stage_.manifest, stage_.game_data};
+        built = recipe(b);
+    });
+    return built;
+}
+
+bool StageHarness::reach_playing(int limit) {
+    return step_until([&] { return stage_.phase == game::WavePhase::Playing; }, limit);
+}
+
+void StageHarness::hold_the_wave() {
+    stage_.spawn_queue = {game::SpawnEntry{.delay = 1.0e6f}};
+    stage_.rocks_enabled = false;
+}
+
+void StageHarness::clear_last_wave() {
+    stage_.wave = stage_.last_wave - 1;
+    stage_.spawn_queue.clear();
+    for (lumora::Entity grooble : stage_.world.query<game::Grooble>()) {
+        (void)stage_.world.despawn(grooble);
+    }
+}
+
+bool StageHarness::reach_king_fight(int limit) {
+    if (!reach_playing()) return false;
+    clear_last_wave();
+    return step_until(
+        [&] {
+            return stage_.phase == game::WavePhase::Playing &&
+                   !stage_.world.query<game::GroobleFinalBoss>().empty();
+        },
+        limit);
+}
+
+lumora::Entity StageHarness::still_grooble(lumora::Position at, std::int8_t hp) {
+    const lumora::Entity built =
+        build([&](game::BuildContext& b) { return game::build_grooble(b, {.at = at}); });
+    auto* grooble = stage_.world.get<game::Grooble>(built);
+    grooble->speed = 0.0f;
+    grooble->hp = hp;
+    return built;
+}
+
+game::Hero& StageHarness::hero(std::size_t i) {
+    return *stage_.world.get<game::Hero>(stage_.heroes.at(i));
+}
+
+lumora::Position& StageHarness::hero_at(std::size_t i) {
+    return *stage_.world.get<lumora::Position>(stage_.heroes.at(i));
 }
 
 std::vector<lumora::InstanceId> StageHarness::playing(std::string_view mixer) {

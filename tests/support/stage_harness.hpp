@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "builders/builders.hpp"
+#include "components/hero.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/image.hpp"
 #include "random.hpp"
@@ -50,6 +52,26 @@ public:
                     const lumora::InputSnapshot& input = {});
     // Anything else done inside a frame, with the engine handle.
     void with_engine(const std::function<void(lumora::EngineHandle&)>& action);
+    // A recipe run on the stage's world, inside a frame; returns what it built.
+    lumora::Entity build(const std::function<lumora::Entity(game::BuildContext&)>& recipe);
+
+    // Runs the opening until the stage plays; false if it does not within `limit` frames.
+    bool reach_playing(int limit = 200);
+    // Nothing comes from now on and the wave does not end: one entry far off in the queue, no
+    // rolling rocks.
+    void hold_the_wave();
+    // The current wave becomes the stage's last, with nothing left of it: the next Playing
+    // frame's wave check finds the stage's waves all cleared.
+    void clear_last_wave();
+    // A story stage 2 (the final one) from its start to the Grooble King's fight: its last
+    // wave cleared, the fade, the King's entrance, until play resumes with him. False if it
+    // does not come to that within `limit` frames.
+    bool reach_king_fight(int limit = 2000);
+    // A plain grooble that stands where it is built, with `hp` hit points.
+    lumora::Entity still_grooble(lumora::Position at, std::int8_t hp = 1);
+    // The stage's hero of pick `i`, and where it stands.
+    game::Hero& hero(std::size_t i = 0);
+    lumora::Position& hero_at(std::size_t i = 0);
 
     game::WaveDefenseState& stage() { return stage_; }
     lumora::World& world() { return stage_.world; }
@@ -58,6 +80,8 @@ public:
     game::Random& random() { return random_; }
     const game::ScreenChange& last_change() const { return last_change_; }
     lumora::Engine& engine() { return *engine_; }
+    // The engine's clock: it moves on by one frame with each frame run.
+    double now() const { return *clock_.now; }
 
     // The instances a mixer holds now (sounds started and not yet finished).
     std::vector<lumora::InstanceId> playing(std::string_view mixer);
@@ -68,6 +92,7 @@ public:
 
 private:
     TempWorkdir workdir_;
+    SteppedClock clock_;
     std::unique_ptr<lumora::Engine> engine_;
     game::WaveDefenseState stage_;
     game::ResourceManifest resources_;

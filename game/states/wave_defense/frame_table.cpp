@@ -15,6 +15,7 @@
 #include "systems/component_rules.hpp"
 #include "systems/contact_damage.hpp"
 #include "systems/enemies.hpp"
+#include "systems/grooble_king.hpp"
 #include "systems/hero_control.hpp"
 #include "systems/hits.hpp"
 #include "systems/power_ups.hpp"
@@ -23,6 +24,11 @@
 namespace game {
 
 namespace {
+
+// Once the King is beaten the stage plays on without him.
+void king_step_until_beaten(StageFrame& frame) {
+    if (!frame.stage.king_defeated) grooble_king_step(frame);
+}
 
 void hand_over_achievements(StageFrame& frame) {
     track_and_toast(frame, frame.events);
@@ -43,6 +49,7 @@ constexpr FrameRow frame_table[] = {
     {"hit",                 hit_step,                                                   true,   true},
     {"rolling rock",        rolling_rock_step,                                          true,   true},
     {"card",                card_step,                                                  true,   true},
+    {"grooble king",        king_step_until_beaten,                                     true,   false},
     {"enemy",               enemy_step,                                                 true,   true},
     {"delayed sound",       delayed_sound_step,                                         true,   true},
     {"armour hat",          armour_hat_step,                                            true,   false},

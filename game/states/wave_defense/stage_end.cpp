@@ -4,6 +4,8 @@
 
 #include "components/actor.hpp"
 #include "components/effect.hpp"
+#include "components/enemy.hpp"
+#include "components/grooble_king.hpp"
 #include "content_loading.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
@@ -29,7 +31,7 @@ void heroes_rest(StageFrame& frame) {
     if (stage.music) (void)mixer_or_die(frame.engine, music_mixer).stop(*stage.music);
     const lumora::InstanceId rest = play_looping_or_die(
         frame.engine, music_mixer, load_sound_file_or_die(frame.engine, "heroes_rest_intro.ogg"));
-    stage.rest_music = std::pair{rest, lumora::wall_clock_seconds()};
+    stage.rest_music = std::pair{rest, frame.engine.now()};
     play_on_every_hero(stage.world, "death");
     stage.phase = WavePhase::HeroesRest;
     stage.lose_timer = 0.0f;
@@ -81,7 +83,41 @@ void build_wave_title(StageFrame& frame) {
                              EntityLifetime{.lifetime = 3.0f}, WaveLabel{});
 }
 
+// Whatever the last wave left on the field goes before the King comes.
+template <class... Swept>
+void sweep_field(lumora::World& world) {
+    std::vector<lumora::Entity> swept;
+    (
+        [&] {
+            for (lumora::Entity entity : world.query<Swept>()) swept.push_back(entity);
+        }(),
+        ...);
+    for (lumora::Entity entity : swept) {
+        if (world.contains(entity)) (void)world.despawn(entity);
+    }
+}
+
 }  // namespace
+
+void boss_arrival(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.phase = WavePhase::BossIntro;
+    ++stage.wave;
+    stage.spawn_queue.clear();
+    sweep_field<RollingRock, HammerSpark, Grooble, BuffCard, MagiBoss, GroobleArmorHat,
+                RavenousTrap, ScorePopup, WaveLabel>(stage.world);
+    stage.world.each<Hero, lumora::Position, lumora::Aseprite>(
+        [](lumora::Entity, Hero& hero, lumora::Position& at, lumora::Aseprite& sheet) {
+            hero.facing = Facing::Right;
+            at = {0, 0};
+            sheet.play("idle_right");
+        });
+    BuildContext b = frame.builder();
+    build_grooble_king(b, {196.0f, 0.0f});
+    clear_mixer_or_die(frame.engine, music_mixer);
+    stage.music = play_looping_or_die(frame.engine, music_mixer,
+                                      load_sound_or_die(frame.engine, stage.manifest, "boss_loop"));
+}
 
 void lose_check(StageFrame& frame) {
     int hit_points = 0;

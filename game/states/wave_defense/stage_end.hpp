@@ -12,6 +12,10 @@ void lose_check(StageFrame& frame);
 // When nothing is left of the wave: the next wave's intermission, or the stage cleared.
 void wave_check(StageFrame& frame);
 
+// The Grooble King arrives on a field swept clean: the heroes in the middle facing him, the
+// King walking in from the right to its own music.
+void boss_arrival(StageFrame& frame);
+
 // The queue of the current wave: survival plays the wave's own level sized for its players;
 // story stages play levels 0-2, 3-5 and 6-8, sized for one.
 SpawnQueue wave_queue_for(StageFrame& frame);

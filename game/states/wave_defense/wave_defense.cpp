@@ -9,8 +9,10 @@
 #include "lumora/aseprite.hpp"
 #include "states/wave_defense/frame_table.hpp"
 #include "states/wave_defense/pause_menu.hpp"
+#include "states/wave_defense/stage_end.hpp"
 #include "systems/camera_shake.hpp"
 #include "systems/component_rules.hpp"
+#include "systems/grooble_king.hpp"
 #include "systems/hero_control.hpp"
 #include "ui/hud.hpp"
 
@@ -118,6 +120,19 @@ bool fade_finished(WaveDefenseState& stage, float delta) {
     return true;
 }
 
+// The field opens on the King; once it is open, he walks in while the heroes wait.
+void boss_intro_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (stage.fade) {
+        if (!stage.fade->update(frame.delta)) return;
+        stage.fade.reset();
+    }
+    grooble_king_step(frame);
+    body_sync_step(frame);
+    advance_animations(stage, frame.delta);
+    stage.world.step_physics(frame.delta);
+}
+
 ScreenChange update_phase(StageFrame& frame, StageContext context) {
     WaveDefenseState& stage = frame.stage;
     const float delta = frame.delta;
@@ -165,11 +180,12 @@ ScreenChange update_phase(StageFrame& frame, StageContext context) {
             run_score_popups(stage.world, delta);
             break;
         case WavePhase::BossFadeOut:
-        case WavePhase::BossIntro:
-            // The King's arrival and entrance come with the King.
-            (void)fade_finished(stage, delta);
-            advance_animations(stage, delta);
+            if (!stage.fade || stage.fade->update(delta)) {
+                stage.fade.emplace(FadeKind::Opening);
+                boss_arrival(frame);
+            }
             break;
+        case WavePhase::BossIntro: boss_intro_frame(frame); break;
         case WavePhase::KingFallen:
             if (stage.fade && fade_finished(stage, delta)) after_the_king(stage);
             advance_animations(stage, delta);

@@ -7,6 +7,7 @@
 
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
+#include "components/grooble_king.hpp"
 #include "lumora/aseprite.hpp"
 #include "support/stage_harness.hpp"
 
@@ -67,10 +68,74 @@ TEST(Builders, EveryRecipeBuildsOnTheShippedContent) {
         game::build_score_multiplier_effect(b, hero, 5.0f);
         game::build_bomb_effect(b, {0, 0});
         game::build_party_pop_effect(b, {0, 0});
+        game::build_gk_jump_effect(b, {0, 272}, 0);
+        game::build_gk_hammer_spin(b, {83, 325}, 1.0f, 0);
+        game::build_grooble_king(b, {196, 0});
     });
     EXPECT_EQ(h.world().query<game::Hero>().size(),
               1u + 21u + 1u + 1u);  // the stage's own, 21 looks, one more, its ghost
     EXPECT_EQ(h.world().query<game::BuffCard>().size(), game::card_kind_count);
+}
+
+// Where each of the King's areas lies, and how big it is, once it has caught up with him.
+std::vector<lumora::ColliderBounds> bounds_of(StageHarness& h, lumora::Entity entity) {
+    std::vector<lumora::ColliderBounds> found;
+    for (const lumora::ColliderBounds& bounds : h.world().collider_bounds()) {
+        if (bounds.entity == entity) found.push_back(bounds);
+    }
+    return found;
+}
+
+TEST(Builders, TheKingTakesItsTimesFromItsSheetAndCarriesFourSlashAreasAndFourSensors) {
+    StageHarness h;
+    lumora::Entity king;
+    build(h, [&](BuildContext& b) { king = game::build_grooble_king(b, {196, 0}); });
+    const auto& boss = *h.world().get<game::GroobleFinalBoss>(king);
+    const auto& sheet = *h.world().get<lumora::Aseprite>(king);
+    EXPECT_EQ(sheet.current_animation, "walk_left");
+    EXPECT_TRUE(sheet.looping);
+    EXPECT_FLOAT_EQ(boss.windup_time, sheet.animation_duration("attack_left_windup"));
+    EXPECT_FLOAT_EQ(boss.swing_time, sheet.animation_duration("attack_left"));
+    EXPECT_FLOAT_EQ(boss.death_scream_time, sheet.animation_duration("scream"));
+    EXPECT_GT(boss.windup_time, 0.0f);
+    EXPECT_EQ(boss.hp, 0);
+    EXPECT_EQ(boss.max_hp, 10);
+    EXPECT_EQ(h.world().get<game::Velocity>(king)->x, -24.0f);
+
+    const auto king_bounds = bounds_of(h, king);
+    ASSERT_EQ(king_bounds.size(), 1u);
+    EXPECT_TRUE(king_bounds[0].sensor);
+    EXPECT_EQ(king_bounds[0].half_extents, (lumora::Vec2{8, 8}));
+
+    const auto& slashes = *h.world().get<game::GKSlashHitBoxes>(king);
+    const auto& sensors = *h.world().get<game::GKSlashSensors>(king);
+    struct Area {
+        lumora::Entity slash;
+        lumora::Entity sensor;
+        lumora::Vec2 offset;
+        lumora::Vec2 slash_half;
+        lumora::Vec2 sensor_half;
+    };
+    const Area areas[] = {
+        {slashes.left, sensors.left, {-15, 0}, {12, 16}, {6, 12}},
+        {slashes.right, sensors.right, {15, 0}, {12, 16}, {6, 12}},
+        {slashes.up, sensors.up, {0, 15}, {16, 12}, {12, 6}},
+        {slashes.down, sensors.down, {0, -15}, {16, 12}, {12, 6}},
+    };
+    for (const Area& area : areas) {
+        EXPECT_EQ(h.world().get<game::GKHitbox>(area.slash)->armed_frames, 0);
+        EXPECT_FALSE(h.world().has<game::GKHitbox>(area.sensor));
+        for (const auto& [entity, half] :
+             {std::pair{area.slash, area.slash_half}, std::pair{area.sensor, area.sensor_half}}) {
+            const auto tracker = *h.world().get<game::PositionTracker>(entity);
+            EXPECT_EQ(tracker.target, king);
+            EXPECT_EQ((lumora::Vec2{tracker.offset_x, tracker.offset_y}), area.offset);
+            const auto found = bounds_of(h, entity);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_TRUE(found[0].sensor);
+            EXPECT_EQ(found[0].half_extents, half);
+        }
+    }
 }
 
 TEST(Builders, ABlessedBoxerChargesTwiceAsLongOnceAndSkinsOfAnotherClassFallBack) {

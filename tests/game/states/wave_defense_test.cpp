@@ -21,31 +21,6 @@ using test_support::keys;
 using test_support::StageHarness;
 using test_support::StageSetup;
 
-void reach_playing(StageHarness& h) {
-    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
-}
-
-Hero& first_hero(StageHarness& h) {
-    return *h.world().get<Hero>(h.stage().heroes.front());
-}
-
-lumora::Position hero_position(StageHarness& h, std::size_t i = 0) {
-    return *h.world().get<lumora::Position>(h.stage().heroes[i]);
-}
-
-// A grooble standing still where the builder puts it.
-lumora::Entity still_grooble(StageHarness& h, lumora::Position at, std::int8_t hp = 1) {
-    lumora::Entity built;
-    h.with_engine([&](lumora::EngineHandle& handle) {
-        game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
-        built = game::build_grooble(b, {.at = at});
-    });
-    auto* grooble = h.world().get<game::Grooble>(built);
-    grooble->speed = 0.0f;
-    grooble->hp = hp;
-    return built;
-}
-
 // Removes every enemy and queued entry, so the next Playing frame ends the wave.
 void clear_wave(StageHarness& h) {
     h.stage().spawn_queue.clear();
@@ -65,7 +40,7 @@ std::vector<std::string> toast_texts(StageHarness& h) {
 
 TEST(WaveDefense, APausePressedInAPlayingFrameEndsItBeforeTheSpawner) {
     StageHarness h;
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     h.stage().spawn_queue.front().delay = 0.001f;  // due this frame
     const std::size_t queued = h.stage().spawn_queue.size();
     h.step(1, keys({}, {Key::Escape}));
@@ -81,15 +56,15 @@ TEST(WaveDefense, APausePressedInAPlayingFrameEndsItBeforeTheSpawner) {
 TEST(WaveDefense, HitStopFreezesAOnePlayerStageAndNeverATwoPlayerOne) {
     for (const std::size_t players : {1u, 2u}) {
         StageHarness h({.players = std::vector<game::PlayerPick>(players)});
-        reach_playing(h);
+        ASSERT_TRUE(h.reach_playing());
         h.stage().hit_stop_frames = 3;
-        const lumora::Position before = hero_position(h);
+        const lumora::Position before = h.hero_at();
         h.step(2, keys({Key::Right}));
         if (players == 1) {
-            EXPECT_EQ(hero_position(h), before);
+            EXPECT_EQ(h.hero_at(), before);
             EXPECT_EQ(h.stage().hit_stop_frames, 1);
         } else {
-            EXPECT_GT(hero_position(h).x, before.x);
+            EXPECT_GT(h.hero_at().x, before.x);
             EXPECT_EQ(h.stage().hit_stop_frames, 0);
         }
     }
@@ -111,9 +86,9 @@ TEST(WaveDefense, AwardScoreAppliesTheSpeedBonusAndOneMultiplierToNonGhostHeroes
 
 TEST(WaveDefense, ADownedSurvivalHeroGetsUpAtTheNextWaveWithOneSound) {
     StageHarness h;
-    reach_playing(h);
-    first_hero(h).hp = 0;
-    first_hero(h).state = game::HeroState::Downed;
+    ASSERT_TRUE(h.reach_playing());
+    h.hero().hp = 0;
+    h.hero().state = game::HeroState::Downed;
     h.stage().village_hp = 8;
     // Another hero keeps the stage from being lost meanwhile.
     h.with_engine([&](lumora::EngineHandle& handle) {
@@ -125,21 +100,21 @@ TEST(WaveDefense, ADownedSurvivalHeroGetsUpAtTheNextWaveWithOneSound) {
     h.step();
     EXPECT_EQ(h.stage().wave, 1u);
     EXPECT_EQ(h.stage().phase, WavePhase::Intermission);
-    EXPECT_EQ(first_hero(h).hp, 1);
-    EXPECT_EQ(first_hero(h).state, game::HeroState::Idle);
+    EXPECT_EQ(h.hero().hp, 1);
+    EXPECT_EQ(h.hero().state, game::HeroState::Idle);
     EXPECT_EQ(h.playing("SFX").size(), sounds_before + 1);
 }
 
 TEST(WaveDefense, SurvivalBlessesEveryHeroAtWavesThreeAndEightWithAToastEach) {
     StageHarness h({.players = {game::PlayerPick{}, game::PlayerPick{}}});
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     for (const std::uint64_t reaching : {3u, 8u}) {
         h.stage().wave = reaching - 1;
         h.stage().phase = WavePhase::Playing;
         clear_wave(h);
         h.step();
         EXPECT_EQ(h.stage().wave, reaching);
-        EXPECT_EQ(first_hero(h).blessings, reaching == 3 ? 1u : 2u);
+        EXPECT_EQ(h.hero().blessings, reaching == 3 ? 1u : 2u);
         EXPECT_EQ(toast_texts(h), (std::vector<std::string>{"P1 BLSSD", "P2 BLSSD"}));
         h.step(200);  // the toasts go
     }
@@ -147,7 +122,7 @@ TEST(WaveDefense, SurvivalBlessesEveryHeroAtWavesThreeAndEightWithAToastEach) {
 
 TEST(WaveDefense, TheFirstWaveHasNoTitleAndTheSecondIsTitledWave2) {
     StageHarness h;
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     EXPECT_TRUE(h.world().query<game::WaveLabel>().empty());
     clear_wave(h);
     h.step();
@@ -160,11 +135,11 @@ TEST(WaveDefense, TheFirstWaveHasNoTitleAndTheSecondIsTitledWave2) {
 
 TEST(WaveDefense, AHammerSwingHitsAGroobleOnceHoweverLongItOverlaps) {
     StageHarness h;
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     h.stage().spawn_queue.clear();
-    const lumora::Position at = hero_position(h);
+    const lumora::Position at = h.hero_at();
     h.step(1, keys({}, {Key::Right}));  // face right
-    const lumora::Entity grooble = still_grooble(h, {at.x + 16, at.y}, 3);
+    const lumora::Entity grooble = h.still_grooble({at.x + 16, at.y}, 3);
     h.step(1);                      // the physics sees it overlap
     h.step(1, keys({}, {Key::Z}));  // swing
     h.step(40);                     // the whole swing and more, overlapping
@@ -176,31 +151,31 @@ TEST(WaveDefense, AHammerSwingHitsAGroobleOnceHoweverLongItOverlaps) {
 
 TEST(WaveDefense, AKilledGroobleScoresForItsHitterWithAPopup) {
     StageHarness h;
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     h.stage().spawn_queue.clear();
-    const lumora::Position at = hero_position(h);
+    const lumora::Position at = h.hero_at();
     h.step(1, keys({}, {Key::Right}));
-    const lumora::Entity grooble = still_grooble(h, {at.x + 16, at.y});
+    const lumora::Entity grooble = h.still_grooble({at.x + 16, at.y});
     h.step(1);
     h.step(1, keys({}, {Key::Z}));
     h.step(20);
     EXPECT_FALSE(h.world().contains(grooble));
-    EXPECT_EQ(first_hero(h).score, 1000u);
+    EXPECT_EQ(h.hero().score, 1000u);
     EXPECT_FALSE(h.world().query<game::ScorePopup>().empty());
 }
 
 TEST(WaveDefense, ContactHurtsAHeroOnceThenNotWhileItIsInvulnerable) {
     StageHarness h;
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     h.stage().spawn_queue.clear();
-    const lumora::Position at = hero_position(h);
-    still_grooble(h, at);
+    const lumora::Position at = h.hero_at();
+    h.still_grooble(at);
     h.step(3);
-    EXPECT_EQ(first_hero(h).hp, 9);
+    EXPECT_EQ(h.hero().hp, 9);
     h.step(40);  // 0.67 s: still unhurtable
-    EXPECT_EQ(first_hero(h).hp, 9);
+    EXPECT_EQ(h.hero().hp, 9);
     h.step(10);  // past 0.8 s
-    EXPECT_EQ(first_hero(h).hp, 8);
+    EXPECT_EQ(h.hero().hp, 8);
 }
 
 TEST(WaveDefense, ToastsStackYoungestLowest) {
@@ -222,7 +197,7 @@ TEST(WaveDefense, ToastsStackYoungestLowest) {
 
 TEST(WaveDefense, AStageInPlay) {
     StageHarness h;
-    reach_playing(h);
+    ASSERT_TRUE(h.reach_playing());
     h.step(60 * 14, keys({Key::Right}));
     h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "stage.png");
     EXPECT_FALSE(h.world().query<game::Grooble>().empty());

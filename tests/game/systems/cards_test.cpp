@@ -34,18 +34,6 @@ void build(StageHarness& h, const std::function<void(BuildContext&)>& recipe) {
     });
 }
 
-// Playing a wave whose one enemy is far from coming, with no rocks: nothing arrives and the
-// wave does not end.
-void reach_quiet_play(StageHarness& h) {
-    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
-    h.stage().spawn_queue = {game::SpawnEntry{.delay = 1.0e6f}};
-    h.stage().rocks_enabled = false;
-}
-
-Hero& hero(StageHarness& h, std::size_t i = 0) {
-    return *h.world().get<Hero>(h.stage().heroes[i]);
-}
-
 lumora::Position position_of(StageHarness& h, lumora::Entity entity) {
     return *h.world().get<lumora::Position>(entity);
 }
@@ -55,13 +43,6 @@ lumora::Entity card_at(StageHarness& h, CardKind kind, lumora::Position at, floa
     lumora::Entity card;
     build(h, [&](BuildContext& ctx) { card = game::build_card(ctx, kind, a, b, at); });
     return card;
-}
-
-lumora::Entity still_grooble(StageHarness& h, lumora::Position at) {
-    lumora::Entity built;
-    build(h, [&](BuildContext& b) { built = game::build_grooble(b, {.at = at}); });
-    h.world().get<game::Grooble>(built)->speed = 0.0f;
-    return built;
 }
 
 bool sound_loaded(StageHarness& h, const std::string& path) {
@@ -89,14 +70,14 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
     std::vector<lumora::Entity> enemies;
     const Pickup pickups[] = {
         {"heart heals the picker's hurt hero", CardKind::Heart, 0, 0,
-         [](StageHarness& h) { hero(h).hp = 5; }, [](StageHarness& h) { EXPECT_EQ(hero(h).hp, 6); },
-         "sfx/heal.wav", 500},
+         [](StageHarness& h) { h.hero().hp = 5; },
+         [](StageHarness& h) { EXPECT_EQ(h.hero().hp, 6); }, "sfx/heal.wav", 500},
         {"heart for a player whose heroes are full gets the other's up", CardKind::Heart, 0, 0,
-         [](StageHarness& h) { hero(h, 1).hp = 0; },
+         [](StageHarness& h) { h.hero(1).hp = 0; },
          [](StageHarness& h) {
-             EXPECT_EQ(hero(h, 1).hp, 1);
-             EXPECT_EQ(hero(h, 1).state, HeroState::Idle);
-             EXPECT_EQ(hero(h).hp, 10);
+             EXPECT_EQ(h.hero(1).hp, 1);
+             EXPECT_EQ(h.hero(1).state, HeroState::Idle);
+             EXPECT_EQ(h.hero().hp, 10);
          },
          "sfx/heal.wav", 500},
         {"speed", CardKind::Speed, 1.3f, 10.0f, nothing,
@@ -114,7 +95,7 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
         {"bomb fells walking groobles and every mungus, worth less, but no commander",
          CardKind::Bomb, 0, 0,
          [&](StageHarness& h) {
-             enemies = {still_grooble(h, {60, 0})};
+             enemies = {h.still_grooble({60, 0})};
              build(h, [&](BuildContext& b) {
                  enemies.push_back(game::build_mungus(b, {60, 40}));
                  enemies.push_back(game::build_mungus_commander(b, {60, -40}));
@@ -138,7 +119,7 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
          "sfx/ScoreMultiplierCard.wav", 1000},
         {"time slows every grooble for 4 s", CardKind::Time, 0.5f, 0,
          [&](StageHarness& h) {
-             enemies = {still_grooble(h, {60, 0}), still_grooble(h, {90, 9})};
+             enemies = {h.still_grooble({60, 0}), h.still_grooble({90, 9})};
          },
          [&](StageHarness& h) {
              for (lumora::Entity grooble : enemies) {
@@ -161,10 +142,10 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
          },
          "sfx/party_popper_effect.wav", 2000},
         {"revive gets the first downed hero up with 3", CardKind::Revive, 0, 0,
-         [](StageHarness& h) { hero(h, 1).hp = 0; },
+         [](StageHarness& h) { h.hero(1).hp = 0; },
          [](StageHarness& h) {
-             EXPECT_EQ(hero(h, 1).hp, 3);
-             EXPECT_EQ(hero(h, 1).state, HeroState::Idle);
+             EXPECT_EQ(h.hero(1).hp, 3);
+             EXPECT_EQ(h.hero(1).state, HeroState::Idle);
          },
          "sfx/Revive.wav", 500},
         {"repair village", CardKind::RepairVillage, 0, 0,
@@ -208,7 +189,8 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
     for (const Pickup& pickup : pickups) {
         SCOPED_TRACE(pickup.name);
         StageHarness h({.players = {game::PlayerPick{}, game::PlayerPick{}}});
-        reach_quiet_play(h);
+        ASSERT_TRUE(h.reach_playing());
+        h.hold_the_wave();
         pickup.setup(h);
         const std::size_t sounds = h.playing("SFX").size();
         const lumora::Entity card = card_at(h, pickup.kind, position_of(h, h.stage().heroes[0]),
@@ -224,7 +206,8 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
 
 TEST(Cards, TheTenCardsLieInARowAndAHeroShowsItsBuffs) {
     StageHarness h;
-    reach_quiet_play(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     for (std::uint32_t kind = 0; kind < game::card_kind_count; ++kind) {
         card_at(h, CardKind{kind}, {-90.0f + 20.0f * static_cast<float>(kind), 60.0f});
     }
@@ -240,7 +223,8 @@ TEST(Cards, TheTenCardsLieInARowAndAHeroShowsItsBuffs) {
 
 TEST(Cards, ALyingCardBlinksFromThreeSecondsAndIsGoneAtSix) {
     StageHarness h;
-    reach_quiet_play(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     const lumora::Entity card = card_at(h, CardKind::Heart, {60, 60});
     h.step(178);
     EXPECT_FALSE(h.world().has<game::VisibilityFlasher>(card));
@@ -256,7 +240,8 @@ TEST(Cards, ALyingCardBlinksFromThreeSecondsAndIsGoneAtSix) {
 
 TEST(Cards, ASpeedCardMakesTheHeroFasterWithDustUntilItRemovesItselfAtTenSeconds) {
     StageHarness h;
-    reach_quiet_play(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     card_at(h, CardKind::Speed, position_of(h, h.stage().heroes[0]), 1.3f, 10.0f);
     h.step(2);
     const lumora::Entity self = h.stage().heroes[0];
@@ -278,7 +263,8 @@ TEST(Cards, ASpeedCardMakesTheHeroFasterWithDustUntilItRemovesItselfAtTenSeconds
 
 TEST(Cards, AGhostCloneScoresNothingGoesWhenDownedAndKeepsNoLostStageAlive) {
     StageHarness h;
-    reach_quiet_play(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     lumora::Entity clone;
     build(h, [&](BuildContext& b) { clone = game::build_ghost_clone(b, h.stage().heroes[0], {}); });
     EXPECT_EQ(game::award_score(h.stage(), 1000, 0), 1000u);
@@ -290,7 +276,7 @@ TEST(Cards, AGhostCloneScoresNothingGoesWhenDownedAndKeepsNoLostStageAlive) {
     EXPECT_FALSE(h.world().contains(clone));
 
     build(h, [&](BuildContext& b) { clone = game::build_ghost_clone(b, h.stage().heroes[0], {}); });
-    hero(h).hp = 0;
+    h.hero().hp = 0;
     h.step();
     EXPECT_EQ(h.world().get<Hero>(clone)->hp, 1);
     EXPECT_EQ(h.stage().phase, WavePhase::Falling);
@@ -298,21 +284,22 @@ TEST(Cards, AGhostCloneScoresNothingGoesWhenDownedAndKeepsNoLostStageAlive) {
 
 TEST(Cards, ATrapBitesEveryEnemyInItOnceForItsOwnerThenNothing) {
     StageHarness h({.players = {game::PlayerPick{}, game::PlayerPick{}}});
-    reach_quiet_play(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     lumora::Entity trap;
     build(h, [&](BuildContext& b) { trap = game::build_ravenous_trap(b, {40, 0}, 1); });
-    const lumora::Entity first = still_grooble(h, {40, 0});
-    const lumora::Entity second = still_grooble(h, {43, 2});
+    const lumora::Entity first = h.still_grooble({40, 0});
+    const lumora::Entity second = h.still_grooble({43, 2});
     h.step(2);
     EXPECT_FALSE(h.world().contains(first));
     EXPECT_FALSE(h.world().contains(second));
-    EXPECT_EQ(hero(h, 1).score, 2000u);
-    EXPECT_EQ(hero(h, 0).score, 0u);
+    EXPECT_EQ(h.hero(1).score, 2000u);
+    EXPECT_EQ(h.hero(0).score, 0u);
     EXPECT_TRUE(h.world().get<game::RavenousTrap>(trap)->snapped);
     EXPECT_EQ(h.world().get<lumora::Aseprite>(trap)->current_animation, "snap");
     EXPECT_TRUE(sound_loaded(h, "sfx/ravenous_trap_bite.wav"));
 
-    const lumora::Entity late = still_grooble(h, {40, 0});
+    const lumora::Entity late = h.still_grooble({40, 0});
     h.step(20);
     EXPECT_EQ(h.world().get<game::Grooble>(late)->hp, 1);
     h.step(12);  // half a second after the bite
@@ -321,7 +308,8 @@ TEST(Cards, ATrapBitesEveryEnemyInItOnceForItsOwnerThenNothing) {
 
 TEST(Cards, FelledGroobleAndBrokenRockLeaveACardWhereTheyFellAHeartUnderTheKing) {
     StageHarness h;
-    reach_quiet_play(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     const auto fell = [&](lumora::Entity enemy) {
         const lumora::Position at = position_of(h, enemy);
         if (auto* grooble = h.world().get<game::Grooble>(enemy)) {
@@ -341,14 +329,14 @@ TEST(Cards, FelledGroobleAndBrokenRockLeaveACardWhereTheyFellAHeartUnderTheKing)
         (void)h.world().despawn(cards[0]);
         return dropped;
     };
-    fell(still_grooble(h, {40, 0}));
+    fell(h.still_grooble({40, 0}));
     lumora::Entity rock;
     build(h, [&](BuildContext& b) { rock = game::build_rolling_rock(b, {40, 40}); });
     fell(rock);
 
     h.world().spawn_with(game::GroobleFinalBoss{});
-    hero(h).hp = 10;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(fell(still_grooble(h, {40, 0})).kind, CardKind::Heart);
+    h.hero().hp = 10;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(fell(h.still_grooble({40, 0})).kind, CardKind::Heart);
 }
 
 }  // namespace

@@ -34,30 +34,17 @@ int frames_for(float seconds) {
 
 // A Playing stage with nothing queued, so only what the test builds is on the field.
 void empty_playing_stage(StageHarness& h) {
-    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
+    ASSERT_TRUE(h.reach_playing());
     h.stage().spawn_queue.clear();
-}
-
-Entity build(StageHarness& h, const std::function<Entity(game::BuildContext&)>& recipe) {
-    Entity built;
-    h.with_engine([&](lumora::EngineHandle& handle) {
-        game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
-        built = recipe(b);
-    });
-    return built;
 }
 
 Entity standing_grooble(StageHarness& h, game::GroobleKind kind, lumora::Position at,
                         float walk_elapsed = 0.0f) {
-    const Entity grooble = build(h, [&](game::BuildContext& b) {
+    const Entity grooble = h.build([&](game::BuildContext& b) {
         return game::build_grooble(b, {.kind = kind, .at = at, .walk_elapsed = walk_elapsed});
     });
     h.world().get<game::Grooble>(grooble)->speed = 0.0f;
     return grooble;
-}
-
-game::Hero& hero(StageHarness& h) {
-    return *h.world().get<game::Hero>(h.stage().heroes.front());
 }
 
 lumora::Position position(StageHarness& h, Entity entity) {
@@ -102,7 +89,7 @@ TEST(Enemies, AnArmouredGroobleLosesItsHatOnTheFirstHitAndFallsOnTheSecond) {
     EXPECT_TRUE(game::deal_damage(h.world(), grooble, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(grooble));
-    EXPECT_EQ(hero(h).score, 1000u);
+    EXPECT_EQ(h.hero().score, 1000u);
 }
 
 TEST(Enemies, ABombersEggBurstsAfterThreeSecondsIntoASplatterThatSlowsAHeroForSix) {
@@ -177,14 +164,14 @@ TEST(Enemies, AFlameGroobleWarnsIgnitesAndBurnsOnlyWhileItsRingBlazes) {
     EXPECT_EQ(tag(h, grooble), "warning");
     const int warning = frames_until(
         h, [&] { return tag(h, grooble) == "ignite"; }, 200);
-    EXPECT_EQ(hero(h).hp, 10);  // no harm until the blaze
+    EXPECT_EQ(h.hero().hp, 10);  // no harm until the blaze
     const int igniting = frames_until(
         h, [&] { return state() == game::FlameState::Burning; }, 200);
     EXPECT_NEAR(igniting, frames_for(0.6f), 1);  // the "ignite" tag ends as the blaze starts
     EXPECT_NEAR(warning + igniting, frames_for(3.0f), 1);
     EXPECT_EQ(tag(h, grooble), "burn");
     EXPECT_EQ(tag(h, ring), "wave");
-    EXPECT_EQ(hero(h).hp, 9);  // burnt in the blaze's first frame
+    EXPECT_EQ(h.hero().hp, 9);  // burnt in the blaze's first frame
 
     EXPECT_GE(frames_until(
                   h, [&] { return state() == game::FlameState::DyingDown; }, 100),
@@ -196,7 +183,7 @@ TEST(Enemies, AFlameGroobleWarnsIgnitesAndBurnsOnlyWhileItsRingBlazes) {
 TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
     StageHarness h;
     empty_playing_stage(h);
-    const Entity mungus = build(h, [](game::BuildContext& b) {
+    const Entity mungus = h.build([](game::BuildContext& b) {
         return game::build_mungus(b, {80, 40});
     });
     h.step();
@@ -222,10 +209,10 @@ TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
     EXPECT_TRUE(game::deal_damage(h.world(), mungus, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(mungus));
-    EXPECT_EQ(hero(h).score, 1250u);
+    EXPECT_EQ(h.hero().score, 1250u);
 
     // A double blow at full strength fells it at once.
-    const Entity sturdy = build(h, [](game::BuildContext& b) {
+    const Entity sturdy = h.build([](game::BuildContext& b) {
         return game::build_mungus(b, {80, 0});
     });
     EXPECT_TRUE(game::deal_damage(h.world(), sturdy, 2, 0).killed);
@@ -302,7 +289,7 @@ TEST(Enemies, AMagiBossShrugsOffHitsInItsIntroThenCastsABeamThatFiresAtTwoPointT
 TEST(Enemies, AMagiBossStruckWhileCastingTakesItsBeamAndHumsAlongAndScores2500) {
     StageHarness h;
     empty_playing_stage(h);
-    const Entity magi = build(h, [](game::BuildContext& b) {
+    const Entity magi = h.build([](game::BuildContext& b) {
         return game::build_magi_boss(b, {116, 0});
     });
     ASSERT_GE(frames_until(
@@ -319,7 +306,7 @@ TEST(Enemies, AMagiBossStruckWhileCastingTakesItsBeamAndHumsAlongAndScores2500) 
     EXPECT_EQ(game::active_enemy_count(h.stage()), 0u);
     h.step(frames_for(h.world().get<lumora::Aseprite>(magi)->animation_duration("death")));
     EXPECT_FALSE(h.world().contains(magi));
-    EXPECT_EQ(hero(h).score, 2500u);
+    EXPECT_EQ(h.hero().score, 2500u);
 }
 
 TEST(Enemies, AMagiBeamStandsARangeToEitherSideAndIsNeverShiftedSidewaysUpOrDown) {
@@ -334,7 +321,7 @@ TEST(Enemies, AMagiBeamStandsARangeToEitherSideAndIsNeverShiftedSidewaysUpOrDown
         {game::Facing::Down, {100, 28}},
     };
     for (const auto& c : cases) {
-        const Entity laser = build(h, [&](game::BuildContext& b) {
+        const Entity laser = h.build([&](game::BuildContext& b) {
             return game::build_magi_laser(b, c.direction, {100, 20});
         });
         EXPECT_EQ(position(h, laser), c.expected) << static_cast<int>(c.direction);
@@ -344,7 +331,7 @@ TEST(Enemies, AMagiBeamStandsARangeToEitherSideAndIsNeverShiftedSidewaysUpOrDown
 TEST(Enemies, ARockBrokenByAHitScores250AndRollsNoFurther) {
     StageHarness h;
     empty_playing_stage(h);
-    const Entity rock = build(h, [](game::BuildContext& b) {
+    const Entity rock = h.build([](game::BuildContext& b) {
         return game::build_rolling_rock(b, {80, 50});
     });
     h.step(10);
@@ -354,7 +341,7 @@ TEST(Enemies, ARockBrokenByAHitScores250AndRollsNoFurther) {
     EXPECT_TRUE(game::deal_damage(h.world(), rock, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(rock));
-    EXPECT_EQ(hero(h).score, 250u);
+    EXPECT_EQ(h.hero().score, 250u);
     bool popped = false;
     h.world().each<game::ScorePopup, lumora::Label, lumora::Position>(
         [&](Entity, const game::ScorePopup&, const lumora::Label& label,

@@ -18,31 +18,6 @@ using lumora::Key;
 using test_support::keys;
 using test_support::StageHarness;
 
-void reach_quiet_field(StageHarness& h) {
-    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
-    h.stage().spawn_queue.clear();
-    h.stage().rocks_enabled = false;
-}
-
-Hero& hero(StageHarness& h, std::size_t i = 0) {
-    return *h.world().get<Hero>(h.stage().heroes[i]);
-}
-
-lumora::Position hero_at(StageHarness& h, std::size_t i = 0) {
-    return *h.world().get<lumora::Position>(h.stage().heroes[i]);
-}
-
-lumora::Entity still_grooble(StageHarness& h, lumora::Position at, std::int8_t hp = 1) {
-    lumora::Entity built;
-    h.with_engine([&](lumora::EngineHandle& handle) {
-        game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
-        built = game::build_grooble(b, {.at = at});
-    });
-    h.world().get<game::Grooble>(built)->speed = 0.0f;
-    h.world().get<game::Grooble>(built)->hp = hp;
-    return built;
-}
-
 TEST(HeroClasses, APunchingBoxerIgnoresDamageOnceItsPunchLands) {
     Hero boxer{.state = HeroState::Attacking, .attack_delay = 0.0f, .hero_class = HeroKind::Boxing};
     boxer.attack_elapsed = 0.0f;
@@ -60,20 +35,21 @@ TEST(HeroClasses, AFullChargeGivesACriticalPunchThatFreezesOnlyAOnePlayerStage) 
     for (const std::size_t players : {1u, 2u}) {
         StageHarness h({.players = std::vector<game::PlayerPick>(
                             players, {HeroKind::Boxing, game::SkinKind::Default})});
-        reach_quiet_field(h);
-        hero(h).blessings = 1;
-        hero(h).max_charge = 0.8f;
+        ASSERT_TRUE(h.reach_playing());
+        h.hold_the_wave();
+        h.hero().blessings = 1;
+        h.hero().max_charge = 0.8f;
         h.step(1, keys({}, {Key::Right}));
-        const lumora::Position at = hero_at(h);
-        const lumora::Entity grooble = still_grooble(h, {at.x + 20, at.y}, 3);
+        const lumora::Position at = h.hero_at();
+        const lumora::Entity grooble = h.still_grooble({at.x + 20, at.y}, 3);
         h.step(1, keys({Key::Z}, {Key::Z}));
-        EXPECT_EQ(hero(h).state, HeroState::Charging);
-        EXPECT_FALSE(hero(h).charge_sound == std::nullopt) << "the charge hums";
+        EXPECT_EQ(h.hero().state, HeroState::Charging);
+        EXPECT_FALSE(h.hero().charge_sound == std::nullopt) << "the charge hums";
         h.step(60, keys({Key::Z}));  // a full second: well past the 0.8 s charge
-        EXPECT_FLOAT_EQ(hero(h).charge_elapsed, 0.8f);
-        EXPECT_EQ(hero(h).charge_sound, std::nullopt) << "the hum stops when the charge is full";
+        EXPECT_FLOAT_EQ(h.hero().charge_elapsed, 0.8f);
+        EXPECT_EQ(h.hero().charge_sound, std::nullopt) << "the hum stops when the charge is full";
         h.step(1);  // release
-        EXPECT_EQ(hero(h).attack_power, 2);
+        EXPECT_EQ(h.hero().attack_power, 2);
         h.step_until([&] { return h.world().get<game::Grooble>(grooble)->hp < 3; }, 30);
         EXPECT_EQ(h.world().get<game::Grooble>(grooble)->hp, 1) << "a critical punch deals 2";
         h.step(1);
@@ -87,20 +63,22 @@ TEST(HeroClasses, AFullChargeGivesACriticalPunchThatFreezesOnlyAOnePlayerStage) 
 
 TEST(HeroClasses, AnUnblessedBoxerNeverCrits) {
     StageHarness h({.players = {{HeroKind::Boxing, game::SkinKind::Default}}});
-    reach_quiet_field(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     h.step(1, keys({Key::Z}, {Key::Z}));
     h.step(60, keys({Key::Z}));
     h.step(1);
-    EXPECT_EQ(hero(h).state, HeroState::Attacking);
-    EXPECT_EQ(hero(h).attack_power, 1);
-    EXPECT_FLOAT_EQ(hero(h).attack_time, 0.4f);
+    EXPECT_EQ(h.hero().state, HeroState::Attacking);
+    EXPECT_EQ(h.hero().attack_power, 1);
+    EXPECT_FLOAT_EQ(h.hero().attack_time, 0.4f);
 }
 
 TEST(HeroClasses, ASniperShotStopsAtTheFirstLivingEnemyAndPassesCards) {
     StageHarness h({.players = {{HeroKind::Sniper, game::SkinKind::Default}}});
-    reach_quiet_field(h);
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
     h.step(1, keys({}, {Key::Right}));
-    const lumora::Position at = hero_at(h);
+    const lumora::Position at = h.hero_at();
     lumora::Entity card;
     h.with_engine([&](lumora::EngineHandle& handle) {
         game::BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
@@ -108,10 +86,10 @@ TEST(HeroClasses, ASniperShotStopsAtTheFirstLivingEnemyAndPassesCards) {
         (void)h.world().build_body(card);
         (void)game::build_collision_boxes(b, card, "card");
     });
-    const lumora::Entity dead = still_grooble(h, {at.x + 50, at.y + 3});
+    const lumora::Entity dead = h.still_grooble({at.x + 50, at.y + 3});
     h.world().get<game::Grooble>(dead)->state = game::GroobleState::Dead;
-    const lumora::Entity near = still_grooble(h, {at.x + 80, at.y + 3}, 2);
-    const lumora::Entity far = still_grooble(h, {at.x + 110, at.y + 3}, 2);
+    const lumora::Entity near = h.still_grooble({at.x + 80, at.y + 3}, 2);
+    const lumora::Entity far = h.still_grooble({at.x + 110, at.y + 3}, 2);
     h.step(1);  // the physics places them
     h.step(1, keys({}, {Key::Z}));
     EXPECT_EQ(h.world().get<game::Grooble>(near)->hp, 1);
@@ -121,17 +99,18 @@ TEST(HeroClasses, ASniperShotStopsAtTheFirstLivingEnemyAndPassesCards) {
 
 TEST(HeroClasses, AKillingShotOfATwiceBlessedSniperSplitsIntoTwoSideShotsOnce) {
     StageHarness h({.players = {{HeroKind::Sniper, game::SkinKind::Default}}});
-    reach_quiet_field(h);
-    hero(h).blessings = 2;
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
+    h.hero().blessings = 2;
     h.step(1, keys({}, {Key::Right}));
-    const lumora::Position at = hero_at(h);
-    still_grooble(h, {at.x + 60, at.y + 3});
-    const lumora::Entity above = still_grooble(h, {at.x + 53, at.y + 43});
+    const lumora::Position at = h.hero_at();
+    h.still_grooble({at.x + 60, at.y + 3});
+    const lumora::Entity above = h.still_grooble({at.x + 53, at.y + 43});
     h.step(1);
     h.step(1, keys({}, {Key::Z}));
     EXPECT_EQ(h.world().query<game::SniperHeroShot>().size(), 3u) << "the shot and two side shots";
     EXPECT_FALSE(h.world().contains(above)) << "the upward side shot kills it";
-    EXPECT_EQ(hero(h).score, 2000u);
+    EXPECT_EQ(h.hero().score, 2000u);
 }
 
 }  // namespace
