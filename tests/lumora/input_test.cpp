@@ -15,6 +15,7 @@
 #include "lumora/render_components.hpp"
 #include "lumora/world.hpp"
 #include "support/headless.hpp"
+#include "support/virtual_pad.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ using lumora::InputSnapshot;
 using lumora::InputState;
 using lumora::Key;
 using lumora::TouchPhase;
+using test_support::VirtualPad;
 
 SDL_Event key_event(Uint32 type, SDL_Scancode scancode, bool repeat = false) {
     SDL_Event event{};
@@ -251,50 +253,6 @@ TEST(InputStateFailure, PollFailsWithoutRollingOverOnceTheGamepadSubsystemIsGone
         << polled.error().message;
     EXPECT_TRUE(input.snapshot().key_pressed(Key::Z));
 }
-
-// A gamepad plugged in through SDL's virtual joystick driver: a real device as far as the
-// GameController API can tell, mapped one to one onto SDL's buttons and axes.
-class VirtualPad {
-public:
-    VirtualPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Virtual test pad";
-        const int device = SDL_JoystickAttachVirtualEx(&desc);
-        if (device < 0) throw std::runtime_error(SDL_GetError());
-        joystick_ = SDL_JoystickOpen(device);
-        if (!joystick_) throw std::runtime_error(SDL_GetError());
-        // The triggers come from full-range axes; a real trigger rests at the bottom.
-        set(SDL_CONTROLLER_AXIS_TRIGGERLEFT, trigger_released);
-        set(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, trigger_released);
-    }
-    static constexpr Sint16 trigger_released = -32768;
-    ~VirtualPad() { unplug(); }
-    VirtualPad(const VirtualPad&) = delete;
-    VirtualPad& operator=(const VirtualPad&) = delete;
-
-    void set(SDL_GameControllerButton button, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
-    }
-    void set(SDL_GameControllerAxis axis, Sint16 value) {
-        SDL_JoystickSetVirtualAxis(joystick_, axis, value);
-    }
-    void unplug() {
-        if (!joystick_) return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-        for (int device = 0; device < SDL_NumJoysticks(); ++device) {
-            if (SDL_JoystickGetDeviceInstanceID(device) == id) SDL_JoystickDetachVirtual(device);
-        }
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-    }
-
-private:
-    SDL_Joystick* joystick_ = nullptr;
-};
 
 class VirtualGamepads : public InputEvents {
 protected:

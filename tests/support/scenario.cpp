@@ -6,30 +6,12 @@
 #include <fstream>
 
 #include "engine_settings.hpp"
-#include "input/key_map.hpp"
 #include "save/save_data.hpp"
+#include "support/player_controls.hpp"
 
 namespace test_support {
 
-namespace {
-
-void push_key(lumora::Key key, bool down) {
-    for (const lumora::KeyBinding& binding : lumora::key_bindings()) {
-        if (binding.key != key) continue;
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = binding.scancode;
-        event.key.keysym.sym = SDL_GetKeyFromScancode(binding.scancode);
-        SDL_PushEvent(&event);
-        return;
-    }
-    ADD_FAILURE() << "no scancode for key " << static_cast<int>(key);
-}
-
-}  // namespace
-
-Scenario::Scenario(const std::vector<std::uint8_t>& save_file) {
+Scenario::Scenario(const std::vector<std::uint8_t>& save_file, const GameWrapper& wrap) {
     std::filesystem::remove(workdir_.assets());
     std::filesystem::create_directory_symlink(SRV_ASSETS_DIR, workdir_.assets());
     if (!save_file.empty()) {
@@ -41,8 +23,10 @@ Scenario::Scenario(const std::vector<std::uint8_t>& save_file) {
     }
     auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; });
     root_ = root.get();
+    std::unique_ptr<lumora::Game> game = std::move(root);
+    if (wrap) game = wrap(std::move(game));
     auto engine =
-        lumora::Engine::start(std::move(root), game::engine_settings(), {.clock = clock_.clock()});
+        lumora::Engine::start(std::move(game), game::engine_settings(), {.clock = clock_.clock()});
     if (!engine) throw std::runtime_error(engine.error().message);
     engine_ = std::move(*engine);
 }
@@ -73,10 +57,10 @@ void Scenario::tap(lumora::Key key) {
 }
 
 void Scenario::press(lumora::Key key) {
-    push_key(key, true);
+    push_key_event(key, true);
 }
 void Scenario::release(lumora::Key key) {
-    push_key(key, false);
+    push_key_event(key, false);
 }
 
 void Scenario::close_window() {

@@ -4,6 +4,7 @@
 // 256 x 240 picture read back from the game's render target.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,13 +15,18 @@
 
 namespace test_support {
 
+// Puts a layer around the game before the engine gets it (a benchmark's meters, say).
+using GameWrapper =
+    std::function<std::unique_ptr<lumora::Game>(std::unique_ptr<lumora::Game> game)>;
+
 class Scenario {
 public:
     static constexpr double frame = 1.0 / 60.0;
 
     // Starts the game with the compiled assets and an empty user folder (or a save file's
     // bytes placed there first). The generator is seeded with a fixed time.
-    explicit Scenario(const std::vector<std::uint8_t>& save_file = {});
+    explicit Scenario(const std::vector<std::uint8_t>& save_file = {},
+                      const GameWrapper& wrap = {});
     ~Scenario();
 
     // Runs frames of the given length; false once the program has asked to end.
@@ -37,6 +43,7 @@ public:
 
     game::GameRoot& root() { return *root_; }
     lumora::Engine& engine() { return *engine_; }
+    const SteppedClock& clock() const { return clock_; }
     const TempWorkdir& workdir() const { return workdir_; }
     std::filesystem::path save_path() const;
 
