@@ -16,8 +16,16 @@ using lumora::Key;
 std::string RunTrace::text() const {
     std::ostringstream out;
     out << "run " << name << ": waves " << waves << ", score " << score << ", hits taken "
-        << hits_taken << ", frames " << frames << ", wall time " << std::fixed
-        << std::setprecision(1) << wall_seconds << " s\n  road:";
+        << hits_taken;
+    if (hits_by_hero.size() > 1) {
+        out << " (";
+        for (std::size_t i = 0; i < hits_by_hero.size(); ++i) {
+            out << (i ? ", " : "") << "P" << i + 1 << " " << hits_by_hero[i];
+        }
+        out << ")";
+    }
+    out << ", frames " << frames << ", wall time " << std::fixed << std::setprecision(1)
+        << wall_seconds << " s\n  road:";
     for (const std::string& step : road) out << "\n    " << step;
     out << "\n";
     return out.str();
@@ -102,7 +110,7 @@ void GameRun::play_frame(test_support::AutoPlayer::Mode mode) {
     if (stage.wave != wave_seen_) {
         wave_seen_ = stage.wave;
         note(cat("wave ", stage.wave + 1, " (score ", game::total_score(stage), ", village ",
-                 static_cast<int>(stage.village_hp), ")"));
+                 static_cast<int>(stage.village_hp), ", hits taken ", player_.hits_taken(), ")"));
     }
     trace_.waves = std::max(trace_.waves, stage.wave);
     trace_.score = std::max(trace_.score, game::total_score(stage));
@@ -189,6 +197,7 @@ void GameRun::enter_name_and_view_leaderboard(std::string_view name) {
 
 const RunTrace& GameRun::finish() {
     trace_.hits_taken = player_.hits_taken();
+    trace_.hits_by_hero = player_.hits_by_hero();
     trace_.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     const std::string text = trace_.text();

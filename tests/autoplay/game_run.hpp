@@ -34,6 +34,7 @@ struct RunTrace {
     std::uint64_t waves = 0;  // wave index reached: the waves cleared
     std::uint32_t score = 0;
     std::uint64_t hits_taken = 0;
+    std::vector<std::uint64_t> hits_by_hero;
     std::uint64_t frames = 0;
     double wall_seconds = 0.0;
     std::vector<std::string> road;  // screens and milestones, in order

@@ -3,6 +3,11 @@
 // configurable wall time, checking that the heap stays flat. The one thing the mashing may
 // not do is choose an exit: the soak means to keep one program running.
 //
+// The heap is read at one place only, the main menu, where no stage is held: every 20 s of
+// game time the soak walks back there with the menus' own back and confirm keys, reads the
+// heap, and goes on mashing. Readings elsewhere would compare a crowded stage with an empty
+// menu.
+//
 //   SRV_SOAK_SECONDS  wall seconds to run (default 60); scripts/soak sets it
 //   SRV_SOAK_SEED     the input generator's seed (default 1)
 
@@ -154,6 +159,58 @@ private:
     std::uint64_t plugs_ = 0;
 };
 
+// Presses its way back to the main menu from wherever the mashing left the game: back out
+// of panels and lists, the pause menu's or the game-over screen's main-menu entry, a name
+// confirmed. False if the road is longer than a minute of game time (a stage still opening,
+// a screen with no way back yet).
+bool walk_to_main_menu(autoplay::GameRun& run) {
+    game::GameRoot& root = run.root();
+    const auto to_cursor = [&](std::uint64_t at, std::uint64_t wanted) {
+        run.tap(at < wanted ? Key::Down : Key::Up);
+    };
+    for (int taps = 0; taps < 1800; ++taps) {
+        switch (root.state()) {
+            case ScreenState::MainMenu:
+                if (!root.main_menu().options_panel) return true;
+                run.tap(Key::X);
+                break;
+            case ScreenState::SurvivalSelect: run.tap(Key::X); break;
+            case ScreenState::Leaderboard:
+                run.tap(root.leaderboard().mode == game::LeaderboardMode::Entry ? Key::Z : Key::X);
+                break;
+            case ScreenState::GameOver: {
+                const std::uint64_t cursor = root.game_over().cursor_index;
+                if (cursor == 2) {
+                    run.tap(Key::Z);
+                } else {
+                    to_cursor(cursor, 2);
+                }
+                break;
+            }
+            case ScreenState::WaveDefense: {
+                const game::WaveDefenseState& stage = root.wave_defense();
+                if (stage.phase == game::WavePhase::Paused) {
+                    if (stage.options_panel) {
+                        run.tap(Key::X);
+                    } else if (stage.pause_cursor == 2) {
+                        run.tap(Key::Z);
+                    } else {
+                        to_cursor(stage.pause_cursor, 2);
+                    }
+                } else if (stage.phase == game::WavePhase::Playing ||
+                           stage.phase == game::WavePhase::Intermission) {
+                    run.tap(Key::Escape);
+                } else {
+                    run.step();
+                }
+                break;
+            }
+            default: run.step(); break;
+        }
+    }
+    return false;
+}
+
 TEST(Soak, RandomInputForBothPlayersWithPadsComingAndGoingKeepsTheHeapFlat) {
     if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in";
     const double seconds = env_number("SRV_SOAK_SECONDS", 60.0);
@@ -167,50 +224,48 @@ TEST(Soak, RandomInputForBothPlayersWithPadsComingAndGoingKeepsTheHeapFlat) {
     const auto elapsed = [&] {
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    // One heap reading per game second; the first tenth of the run is the warm-up (every
-    // screen's content loaded once, the caches filled).
-    std::vector<std::pair<double, std::size_t>> samples;
+    constexpr std::uint64_t frames_between_readings = 20 * 60;
+    std::vector<std::size_t> readings;
     std::array<std::uint64_t, 7> frames_on{};
     std::uint64_t stages = 0;
+    std::uint64_t mashed = 0;
     ScreenState last = scenario.root().state();
     while (elapsed() < seconds) {
-        // A stage that has to be won to be left would hold the soak there for ever: the
-        // mashing only ever loses it, which is the other road out.
         masher.mash(!exit_within_reach(scenario.root()));
         run.step();
         const ScreenState now = scenario.root().state();
         ++frames_on[static_cast<std::size_t>(now)];
         if (now == ScreenState::WaveDefense && last != now) ++stages;
         last = now;
-        if (run.trace().frames % 60 == 0) samples.emplace_back(elapsed(), heap_in_use());
+        if (++mashed % frames_between_readings != 0) continue;
+        masher.release_all();
+        if (!walk_to_main_menu(run)) continue;
+        run.step(30);  // the menu's music and sheets settled
+        readings.push_back(heap_in_use());
+        const auto mib = [](std::size_t bytes) {
+            return static_cast<double>(bytes) / (1024.0 * 1024.0);
+        };
+        run.note(autoplay::cat("heap at the main menu: ", mib(readings.back()), " MiB"));
+        last = scenario.root().state();
     }
     masher.release_all();
     run.note(autoplay::cat("stages entered: ", stages, ", pads plugged in: ", masher.plugs()));
     for (std::size_t s = 0; s < frames_on.size(); ++s) {
-        run.note(autoplay::cat("frames on the ", autoplay::screen_name(static_cast<ScreenState>(s)),
-                               ": ", frames_on[s]));
+        run.note(autoplay::cat("frames mashed on the ",
+                               autoplay::screen_name(static_cast<ScreenState>(s)), ": ",
+                               frames_on[s]));
     }
-    ASSERT_GE(samples.size(), 8u) << "the soak ran too briefly to judge its memory";
-
-    // The floor of the heap (its lowest reading) over the first and the last quarter after
-    // the warm-up: a leak raises the floor, a busy screen only the peaks.
-    const std::size_t warm = samples.size() / 10;
-    const std::size_t quarter = (samples.size() - warm) / 4;
-    const auto floor_of = [&](std::size_t from, std::size_t to) {
-        std::size_t lowest = SIZE_MAX;
-        for (std::size_t i = from; i < to; ++i) lowest = std::min(lowest, samples[i].second);
-        return lowest;
-    };
-    const std::size_t start_floor = floor_of(warm, warm + quarter);
-    const std::size_t end_floor = floor_of(samples.size() - quarter, samples.size());
-    std::size_t peak = 0;
-    for (const auto& sample : samples) peak = std::max(peak, sample.second);
-    constexpr double mib = 1024.0 * 1024.0;
-    run.note(autoplay::cat("heap at start ", start_floor / mib, " MiB, at end ", end_floor / mib,
-                           " MiB, peak ", peak / mib, " MiB (", samples.size(), " readings)"));
     run.finish();
-    EXPECT_LE(end_floor, start_floor + start_floor / 10 + std::size_t{4} * 1024 * 1024)
-        << "the heap's floor grew from " << start_floor << " to " << end_floor << " bytes";
+    ASSERT_GE(readings.size(), 3u) << "the soak ran too briefly to judge its memory";
+
+    // The first third of the readings is the warm-up: the content each screen loads on its
+    // first visit stays loaded for good (a step up, once). After it the heap at the main menu
+    // may move with what the other screens keep from their last visit, but not grow with the
+    // time played.
+    const std::size_t first = readings[std::max<std::size_t>(1, readings.size() / 3)];
+    const std::size_t end = readings.back();
+    EXPECT_LE(end, first + first / 20 + std::size_t{2} * 1024 * 1024)
+        << "the heap at the main menu grew from " << first << " to " << end << " bytes";
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ constexpr float field_top = 68.0f;
 
 // How far ahead the player looks for something about to touch its hero, and the room it
 // keeps around every harmful thing.
-constexpr float lookahead = 0.3f;   // seconds
-constexpr float keep_clear = 4.0f;  // units
+constexpr float lookahead = 0.3f;       // seconds
+constexpr float keep_clear = 4.0f;      // units
+constexpr float walking_speed = 25.0f;  // a grooble's, units per second
 
 // Closer than this to where it wants to be, a hero stops pressing (no jitter).
 constexpr float close_enough = 1.0f;
@@ -34,6 +35,11 @@ constexpr float close_enough = 1.0f;
 // A swing lands only if the boxes overlap by at least this much: the player does not swing
 // at a graze.
 constexpr float strike_overlap = 1.5f;
+
+// A flame's reach around its grooble, and the point of its smoulder (of 3 s) from which the
+// player counts it as blazing.
+constexpr Box flame_box{0.0f, 2.0f, 20.0f, 12.0f};
+constexpr float flame_warning_from = 2.4f;
 
 // Nothing pressing nearer the village than this, and the heroes go for cards.
 constexpr float card_time_distance = 60.0f;
@@ -111,12 +117,14 @@ void read_enemies(const game::WaveDefenseState& stage, const KindBoxes& boxes, F
         [&](lumora::Entity e, const game::RollingRock& r, const lumora::Position& at) {
             if (!r.destroyed && r.hp >= 1) add(e, at, boxes.rock, false, true, true);
         });
-    // A flame burns around its grooble, wider than the grooble itself, before and while it
-    // burns.
+    // A flame burns wider than its grooble: while it blazes, and from the warning on, since
+    // its smoulder ends in a blaze at a fixed time.
     world.each<game::FlameEffect, lumora::Position>(
         [&](lumora::Entity e, const game::FlameEffect& f, const lumora::Position& at) {
-            if (f.state == game::FlameState::DyingDown) return;
-            add(e, at, {0.0f, 2.0f, 20.0f, 12.0f}, false, false, true);
+            const bool about_to_blaze =
+                f.state == game::FlameState::Smouldering && f.elapsed >= flame_warning_from;
+            if (f.state != game::FlameState::Burning && !about_to_blaze) return;
+            add(e, at, flame_box, false, false, true);
         });
     world.each<game::MagiLaser, lumora::Position>(
         [&](lumora::Entity, const game::MagiLaser& laser, const lumora::Position& at) {
@@ -156,7 +164,11 @@ const FieldThing* threat(const Field& field, const HeroView& hero, float seconds
     const Rect body = rect_of(hero, hero.body);
     for (const FieldThing& enemy : field.enemies) {
         if (!enemy.harmful || &enemy == except) continue;
-        for (const float t : {0.0f, seconds * 0.5f, seconds}) {
+        // Fast things (a rolling rock) are watched for longer: the hero needs the same time
+        // to step out of their lane.
+        const float speed = std::hypot(enemy.vx, enemy.vy);
+        const float horizon = seconds * std::clamp(speed / walking_speed, 1.0f, 3.0f);
+        for (const float t : {0.0f, horizon * 0.25f, horizon * 0.5f, horizon * 0.75f, horizon}) {
             if (overlap(body, rect_of(enemy, t), -keep_clear)) return &enemy;
         }
     }
@@ -229,11 +241,10 @@ Buttons escape(const HeroView& hero, const FieldThing* from, const Field::Beam* 
     Buttons buttons;
     const float body_y = hero.y + hero.body.y;
     const float from_y = from ? from->y + from->box_y : beam->y;
-    bool go_up = body_y >= from_y;
-    if (go_up && hero.y >= field_top - 2.0f) go_up = false;
-    if (!go_up && hero.y <= field_bottom + 2.0f) go_up = true;
-    buttons.up = go_up;
-    buttons.down = !go_up;
+    // Away from it vertically; against a wall, stepping towards it would only meet it.
+    const bool go_up = body_y >= from_y;
+    buttons.up = go_up && hero.y < field_top - 2.0f;
+    buttons.down = !go_up && hero.y > field_bottom + 2.0f;
     // Enemies walk left: stepping back left buys time, unless the wall is there.
     if (from && from->x + from->box_x > hero.x && hero.x > field_left + 2.0f) buttons.left = true;
     return buttons;
@@ -397,13 +408,21 @@ void AutoPlayer::release_all() {
     for (PlayerControls& controls : controls_) controls.release_all();
 }
 
+std::uint64_t AutoPlayer::hits_taken() const {
+    std::uint64_t hits = 0;
+    for (const std::uint64_t h : hits_by_hero_) hits += h;
+    return hits;
+}
+
 void AutoPlayer::count_hits(const game::WaveDefenseState& stage) {
-    last_hp_.resize(stage.heroes.size(), std::numeric_limits<std::int8_t>::min());
+    constexpr std::int8_t unseen = std::numeric_limits<std::int8_t>::min();
+    last_hp_.resize(stage.heroes.size(), unseen);
+    hits_by_hero_.resize(std::max(hits_by_hero_.size(), stage.heroes.size()), 0);
     for (std::size_t i = 0; i < stage.heroes.size(); ++i) {
         const auto* hero = stage.world.get<game::Hero>(stage.heroes[i]);
         if (!hero) continue;
-        if (last_hp_[i] != std::numeric_limits<std::int8_t>::min() && hero->hp < last_hp_[i]) {
-            hits_taken_ += static_cast<std::uint64_t>(last_hp_[i] - hero->hp);
+        if (last_hp_[i] != unseen && hero->hp < last_hp_[i]) {
+            hits_by_hero_[i] += static_cast<std::uint64_t>(last_hp_[i] - hero->hp);
         }
         last_hp_[i] = hero->hp;
     }

@@ -94,15 +94,16 @@ public:
     // Lets go of everything (leaving the stage, pausing).
     void release_all();
 
-    // Hit points the heroes lost, counted from frame to frame.
-    std::uint64_t hits_taken() const { return hits_taken_; }
+    // Hit points the heroes lost, counted from frame to frame: in all, and by hero.
+    std::uint64_t hits_taken() const;
+    const std::vector<std::uint64_t>& hits_by_hero() const { return hits_by_hero_; }
 
 private:
     void count_hits(const game::WaveDefenseState& stage);
 
     std::vector<PlayerControls> controls_;
     std::vector<std::int8_t> last_hp_;
-    std::uint64_t hits_taken_ = 0;
+    std::vector<std::uint64_t> hits_by_hero_;
     bool keep_fast_ = false;
 };
 

@@ -5,6 +5,9 @@
 namespace test_support {
 
 VirtualPad::VirtualPad() {
+    // SDL drops pad presses while none of the program's windows has the focus, and the
+    // headless window never gets it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
