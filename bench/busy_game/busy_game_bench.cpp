@@ -2,7 +2,8 @@
 // headless, a two-player survival stage reached through the menus like any other, then
 // moved on to the wave level from which the table makes its largest waves (360 enemies for
 // two players), with the heroes blessed twice as they would be by then. The autoplayer plays
-// both heroes at triple speed so the field stays crowded, with cards, sparks and pop-ups.
+// both heroes at triple speed and holds the line near the village, so the field stays
+// crowded while cards, sparks and pop-ups come and go.
 //
 // Printed: time per frame for update and for draw, draw calls per frame, what was on the
 // field, and the peak resident memory. Under callgrind (scripts/busy-frame-bench) only the
@@ -131,7 +132,10 @@ int run_bench() {
     });
     run.player().keep_fast(true);
     const game::WaveDefenseState& stage = root.wave_defense();
-    for (double played = 0.0; played < warmup; played += autoplay::GameRun::frame) run.play_frame();
+    constexpr auto hold = test_support::AutoPlayer::Mode::HoldLine;
+    for (double played = 0.0; played < warmup; played += autoplay::GameRun::frame) {
+        run.play_frame(hold);
+    }
 
     lumora::Renderer& renderer = scenario.engine().renderer();
     meter->update_seconds = meter->draw_seconds = 0.0;
@@ -143,7 +147,7 @@ int run_bench() {
     SRV_TOGGLE_COLLECT();
     for (; measured < frames && stage.phase == game::WavePhase::Playing; ++measured) {
         const std::uint64_t calls_before = renderer.draw_calls();
-        run.play_frame();
+        run.play_frame(hold);
         const std::uint64_t calls = renderer.draw_calls() - calls_before;
         draw_calls += calls;
         most_draw_calls = std::max(most_draw_calls, calls);

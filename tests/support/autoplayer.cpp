@@ -377,7 +377,10 @@ void AutoPlayer::play(const game::WaveDefenseState& stage, Mode mode) {
         release_all();
         return;
     }
-    const Field field = read_field(stage);
+    Field field = read_field(stage);
+    if (mode == Mode::HoldLine) {
+        for (FieldThing& enemy : field.enemies) enemy.wanted = enemy.wanted && enemy.x < hold_line;
+    }
     const auto targets = assign_targets(field);
     std::vector<Buttons> buttons(controls_.size());
     for (std::size_t i = 0; i < field.heroes.size(); ++i) {
@@ -391,7 +394,7 @@ void AutoPlayer::play(const game::WaveDefenseState& stage, Mode mode) {
         mine = decide(field, hero, targets[i] ? &field.enemies[*targets[i]] : nullptr);
     }
     // One player minds the speed: fast while the field is clear, normal once enemies are in.
-    if (!field.heroes.empty() && mode == Mode::Defend && stage.phase == game::WavePhase::Playing) {
+    if (!field.heroes.empty() && mode != Mode::GiveUp && stage.phase == game::WavePhase::Playing) {
         const bool want_fast =
             keep_fast_ || (!field.enemies_on_field && !stage.spawn_queue.empty());
         const bool is_fast = stage.speed_multiplier == 3;

@@ -84,7 +84,11 @@ public:
     enum class Mode : std::uint8_t {
         Defend,  // play to win
         GiveUp,  // stand in the top-left corner and let the wave through
+        // Meet only the enemies that have come within hold_line of the village: the field
+        // fills up (a benchmark's crowd) while the village stays safe.
+        HoldLine,
     };
+    static constexpr float hold_line = -30.0f;
 
     // Looks at the stage after the last frame and sends the presses for the next one.
     void play(const game::WaveDefenseState& stage, Mode mode = Mode::Defend);
