@@ -6,7 +6,8 @@
 // The heap is read at one place only, the main menu, where no stage is held: every 20 s of
 // game time the soak walks back there with the menus' own back and confirm keys, reads the
 // heap, and goes on mashing. Readings elsewhere would compare a crowded stage with an empty
-// menu.
+// menu. Before the first reading a two-player stage is played once, since the content a
+// screen loads on its first visit stays loaded for good.
 //
 //   SRV_SOAK_SECONDS  wall seconds to run (default 60); scripts/soak sets it
 //   SRV_SOAK_SEED     the input generator's seed (default 1)
@@ -218,6 +219,12 @@ TEST(Soak, RandomInputForBothPlayersWithPadsComingAndGoingKeepsTheHeapFlat) {
     test_support::Scenario scenario;
     autoplay::GameRun run("soak", scenario, {});
     Masher masher(seed);
+    // The warm-up: a two-player stage visited once, so that its content, which stays loaded
+    // for good, is in the heap before the first reading.
+    run.reach_main_menu();
+    run.start_survival(2);
+    run.step(600);
+    ASSERT_TRUE(walk_to_main_menu(run));
 
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -256,13 +263,11 @@ TEST(Soak, RandomInputForBothPlayersWithPadsComingAndGoingKeepsTheHeapFlat) {
                                frames_on[s]));
     }
     run.finish();
-    ASSERT_GE(readings.size(), 3u) << "the soak ran too briefly to judge its memory";
+    ASSERT_GE(readings.size(), 2u) << "the soak ran too briefly to judge its memory";
 
-    // The first third of the readings is the warm-up: the content each screen loads on its
-    // first visit stays loaded for good (a step up, once). After it the heap at the main menu
-    // may move with what the other screens keep from their last visit, but not grow with the
-    // time played.
-    const std::size_t first = readings[std::max<std::size_t>(1, readings.size() / 3)];
+    // The heap at the main menu may move with what the other screens keep from their last
+    // visit, but not grow with the time played.
+    const std::size_t first = readings.front();
     const std::size_t end = readings.back();
     EXPECT_LE(end, first + first / 20 + std::size_t{2} * 1024 * 1024)
         << "the heap at the main menu grew from " << first << " to " << end << " bytes";
