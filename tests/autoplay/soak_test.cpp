@@ -34,7 +34,9 @@
 #include "support/virtual_pad.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's own count of the bytes its allocator hands out (declared here, as
+// the compiler's sanitizer headers are not always installed).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
