@@ -1,7 +1,9 @@
 // The soak: the whole game driven by random input for both players — every key of both
 // control sets mashed at random, and virtual pads plugged in, mashed and pulled out — for a
 // configurable wall time, checking that the heap stays flat. The one thing the mashing may
-// not do is choose an exit: the soak means to keep one program running.
+// not do is choose an exit: the soak means to keep one program running. Nor does it change
+// the window's size or full-screen mode: the drawing buffers, and with them the heap, follow
+// the window's size.
 //
 // The heap is read at one place only, the main menu, where no stage is held: every 20 s of
 // game time the soak walks back there with the menus' own back and confirm keys, reads the
@@ -23,6 +25,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,17 +64,17 @@ double env_number(const char* name, double fallback) {
 }
 
 constexpr std::array accept_keys{Key::Z, Key::Enter, Key::G};
-constexpr std::array other_keys{Key::Up, Key::Down, Key::Left, Key::Right, Key::X,
-                                Key::C,  Key::V,    Key::W,    Key::S,     Key::A,
-                                Key::D,  Key::H,    Key::J,    Key::K,     Key::Escape};
+constexpr std::array sideways_keys{Key::Left, Key::Right, Key::A, Key::D};
+constexpr std::array other_keys{Key::Up, Key::Down, Key::X, Key::C, Key::V,     Key::W,
+                                Key::S,  Key::H,    Key::J, Key::K, Key::Escape};
 
 // The pad buttons a player uses, and the two that accept in menus.
 constexpr std::array pad_buttons{
-    SDL_CONTROLLER_BUTTON_DPAD_UP,   SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-    SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-    SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_Y,
-    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_Y,       SDL_CONTROLLER_BUTTON_START,
 };
+constexpr std::array pad_sideways_buttons{SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                          SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 constexpr std::array pad_accept_buttons{SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X};
 
 // True while an accept press could choose an exit: the main menu's exit entry, the pause
@@ -89,22 +92,38 @@ bool exit_within_reach(const game::GameRoot& root) {
     }
 }
 
+// True while a sideways press would change the window: an options panel open on its
+// full-screen or window-size row.
+bool window_setting_within_reach(const game::GameRoot& root) {
+    const auto on_window_row = [](const std::optional<game::OptionsWidget>& panel) {
+        if (!panel) return false;
+        const auto row = static_cast<game::OptionsRow>(panel->row_cursor());
+        return row == game::OptionsRow::Fullscreen || row == game::OptionsRow::WindowScale;
+    };
+    switch (root.state()) {
+        case ScreenState::MainMenu: return on_window_row(root.main_menu().options_panel);
+        case ScreenState::WaveDefense: return on_window_row(root.wave_defense().options_panel);
+        default: return false;
+    }
+}
+
+// Which presses the mashing may make this frame.
+struct Allowed {
+    bool accept = true;
+    bool sideways = true;
+};
+
 class Masher {
 public:
     explicit Masher(unsigned seed) : random_(seed) {}
 
     // This frame's changes: every key and pad button flips now and then, pads come and go.
-    void mash(bool accept_allowed) {
+    void mash(Allowed allowed) {
         for (const Key key : other_keys) flip_key(key, 0.06);
-        for (const Key key : accept_keys) {
-            if (accept_allowed) {
-                flip_key(key, 0.08);
-            } else {
-                set_key(key, false);
-            }
-        }
+        for (const Key key : sideways_keys) mash_key(key, 0.06, allowed.sideways);
+        for (const Key key : accept_keys) mash_key(key, 0.08, allowed.accept);
         if (chance(1.0 / 400.0)) plug_or_pull();
-        for (std::size_t p = 0; p < pads_.size(); ++p) mash_pad(p, accept_allowed);
+        for (std::size_t p = 0; p < pads_.size(); ++p) mash_pad(p, allowed);
     }
 
     void release_all() {
@@ -129,6 +148,14 @@ private:
     void flip_key(Key key, double p) {
         if (chance(p)) set_key(key, !held_[key]);
     }
+    // A key the mashing may not press this frame is let go.
+    void mash_key(Key key, double p, bool allowed) {
+        if (allowed) {
+            flip_key(key, p);
+        } else {
+            set_key(key, false);
+        }
+    }
 
     void plug_or_pull() {
         if (pads_.size() < 2 && (pads_.empty() || chance(0.5))) {
@@ -141,13 +168,20 @@ private:
         }
     }
 
-    void mash_pad(std::size_t p, bool accept_allowed) {
+    void mash_pad(std::size_t p, Allowed allowed) {
         VirtualPad& pad = *pads_[p];
         for (const auto button : pad_buttons) {
             if (chance(0.05)) pad.set(button, chance(0.5));
         }
+        for (const auto button : pad_sideways_buttons) {
+            if (!allowed.sideways) {
+                pad.set(button, false);
+            } else if (chance(0.05)) {
+                pad.set(button, chance(0.5));
+            }
+        }
         for (const auto button : pad_accept_buttons) {
-            pad.set(button, accept_allowed && chance(0.5) && chance(0.1));
+            pad.set(button, allowed.accept && chance(0.5) && chance(0.1));
         }
         if (chance(0.05)) {
             const auto axis = chance(0.5) ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY;
@@ -240,7 +274,8 @@ TEST(Soak, RandomInputForBothPlayersWithPadsComingAndGoingKeepsTheHeapFlat) {
     std::uint64_t mashed = 0;
     ScreenState last = scenario.root().state();
     while (elapsed() < seconds) {
-        masher.mash(!exit_within_reach(scenario.root()));
+        masher.mash({.accept = !exit_within_reach(scenario.root()),
+                     .sideways = !window_setting_within_reach(scenario.root())});
         run.step();
         const ScreenState now = scenario.root().state();
         ++frames_on[static_cast<std::size_t>(now)];
