@@ -391,6 +391,12 @@ void AutoPlayer::play(const game::WaveDefenseState& stage, Mode mode) {
             press_towards(mine, field_left - hero.x, field_top - hero.y);
             continue;
         }
+        if (tactic_) {
+            if (const std::optional<Buttons> own = tactic_(stage, field, hero)) {
+                mine = *own;
+                continue;
+            }
+        }
         mine = decide(field, hero, targets[i] ? &field.enemies[*targets[i]] : nullptr);
     }
     // One player minds the speed: fast while the field is clear, normal once enemies are in.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -98,6 +99,12 @@ public:
     // Lets go of everything (leaving the stage, pausing).
     void release_all();
 
+    // A foe the general play does not know (a boss) gets a tactic of its own: asked first
+    // for each hero, and no answer leaves that hero to the general play.
+    using Tactic = std::function<std::optional<Buttons>(const game::WaveDefenseState& stage,
+                                                        const Field& field, const HeroView& hero)>;
+    void use_tactic(Tactic tactic) { tactic_ = std::move(tactic); }
+
     // Hit points the heroes lost, counted from frame to frame: in all, and by hero.
     std::uint64_t hits_taken() const;
     const std::vector<std::uint64_t>& hits_by_hero() const { return hits_by_hero_; }
@@ -109,6 +116,7 @@ private:
     std::vector<std::int8_t> last_hp_;
     std::vector<std::uint64_t> hits_by_hero_;
     bool keep_fast_ = false;
+    Tactic tactic_;
 };
 
 }  // namespace test_support
