@@ -12,6 +12,7 @@
 
 #include "autoplay/game_run.hpp"
 #include "components/grooble_king.hpp"
+#include "components/hero.hpp"
 #include "lumora/label.hpp"
 #include "lumora/render_components.hpp"
 #include "support/king_tactics.hpp"
@@ -56,6 +57,15 @@ std::optional<game::GroobleFinalBoss> king_of(const game::WaveDefenseState& stag
     stage.world.each<game::GroobleFinalBoss>(
         [&](lumora::Entity, const game::GroobleFinalBoss& boss) { king = boss; });
     return king;
+}
+
+// The hero's hammer on its way down.
+bool hero_swinging(const game::WaveDefenseState& stage) {
+    bool swinging = false;
+    stage.world.each<game::Hero>([&](lumora::Entity, const game::Hero& hero) {
+        swinging = swinging || hero.state == game::HeroState::Attacking;
+    });
+    return swinging;
 }
 
 class StoryRun {
@@ -121,6 +131,12 @@ public:
             }
         }
         run_.note(cat("chapter ", chapter, ": ", shown.size(), " lines read"));
+        game::ResourceManifest english = run_.root().resources();
+        english.language_cursor = 0;  // the first language of the file
+        if (language_ != english.current_language() && shown == chapter_lines(english, chapter)) {
+            run_.fail(cat("chapter ", chapter, " to show other lines than in ",
+                          english.current_language()));
+        }
         if (shown != expected) {
             run_.fail(cat("chapter ", chapter, " to show its ", expected.size(), " lines in ",
                           language_, ", first \"", expected.empty() ? "" : expected.front(),
@@ -189,9 +205,15 @@ private:
             run_.note(cat("King hp ", king_hp_, " at ", fight_seconds(),
                           " s into the fight, hits taken ", run_.player().hits_taken()));
         }
-        if (king && king->state == game::KingState::Swinging && king->hp <= 8 && !fight_shot_) {
+        if (king && king->state == game::KingState::Swinging && king->hp <= 8 &&
+            hero_swinging(stage) && !fight_shot_) {
             run_.screenshot("king_fight");
             fight_shot_ = true;
+        }
+        if (king && king->state == game::KingState::Hurt && king->hurt_elapsed >= 0.25f &&
+            !hurt_shot_) {
+            run_.screenshot("king_hurt");
+            hurt_shot_ = true;
         }
         if (stage.phase == WavePhase::KingFallen && !fallen_) {
             fallen_ = true;
@@ -211,7 +233,7 @@ private:
     std::string language_;
     int king_hp_ = -1;
     std::uint64_t fight_frames_ = 0;
-    bool king_seen_ = false, entrance_shot_ = false, fight_shot_ = false;
+    bool king_seen_ = false, entrance_shot_ = false, fight_shot_ = false, hurt_shot_ = false;
     bool fallen_ = false, flood_ = false, rest_ = false;
 };
 
