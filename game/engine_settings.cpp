@@ -11,6 +11,8 @@ lumora::EngineSettings engine_settings() {
     settings.render_settings.resolution_height = game_height;
     settings.render_settings.background_color = {0, 0, 0, 255};
     settings.render_settings.resizable_window = false;
+    // Full screen on a common display scales by 4.4: every game pixel stays the same width.
+    settings.render_settings.sharp_scaling = true;
     return settings;
 }
 

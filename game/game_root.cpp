@@ -196,9 +196,11 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
         lumora::fatal("Unable to draw the game", begun.error());
     const lumora::Vec2 window = graphics.screen_size();
     const float scale = presentation_scale(window.x, window.y);
-    lumora::Sprite picture{.texture = render_target_};
-    picture.scale = {scale, scale};
-    graphics.draw_sprite(picture, {window.x / 2.0f, window.y / 2.0f});
+    if (auto drawn =
+            graphics.draw_picture(render_target_, {window.x / 2.0f, window.y / 2.0f}, scale);
+        !drawn) {
+        lumora::fatal("Unable to show the game", drawn.error());
+    }
     if (auto shown = graphics.render(); !shown)
         lumora::fatal("Unable to show the game", shown.error());
 }

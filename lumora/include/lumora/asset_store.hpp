@@ -66,7 +66,8 @@ public:
     Result<TextureKey> texture(std::string_view path);
     // Makes an RGBA8 render target of the given size under the given key (replacing one).
     Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,
-                                            std::uint32_t height);
+                                            std::uint32_t height,
+                                            TextureFilter filter = TextureFilter::Nearest);
     // Makes a texture from raw RGBA8 pixels, top row first, under the given key.
     Result<TextureKey> create_texture_rgba(TextureKey key, std::uint32_t width,
                                            std::uint32_t height,

@@ -178,8 +178,8 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
 }
 
 Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,
-                                                    std::uint32_t height) {
-    auto record = make_render_target(key, width, height);
+                                                    std::uint32_t height, TextureFilter filter) {
+    auto record = make_render_target(key, width, height, filter);
     if (!record) return std::unexpected(record.error());
     insert_texture(key, std::move(*record));
     return key;
