@@ -45,6 +45,10 @@ struct RenderSettings {
 struct EngineSettings {
     std::string title = "Lumora";  // window title; also names the user-data folder
     RenderSettings render_settings;
+    // Where an installed program keeps its content, relative to the folder its executable is
+    // in, ending in "/" (for example "../share/name/"). Content is read from there when the
+    // working directory has no "assets" folder. Empty: "./assets/" only.
+    std::string installed_assets;
 };
 
 }  // namespace lumora
