@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -285,12 +286,15 @@ Status Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float s
     };
     const float width = static_cast<float>(picture.width());
     const float height = static_cast<float>(picture.height());
-    if (!settings_.sharp_scaling || whole < 1.0f || whole == scale || !active_) {
+    const auto multiple = static_cast<std::uint32_t>(std::max(whole, 0.0f));
+    const ScreenSize between{picture.width() * multiple, picture.height() * multiple};
+    // A window larger than any texture the GPU holds still gets its picture, nearest.
+    const std::uint32_t largest = max_texture_side();
+    const bool fits = between.width <= largest && between.height <= largest;
+    if (!settings_.sharp_scaling || whole < 1.0f || whole == scale || !fits || !active_) {
         draw_quad(picture, centred(width * scale, height * scale));
         return {};
     }
-    const auto multiple = static_cast<std::uint32_t>(whole);
-    const ScreenSize between{picture.width() * multiple, picture.height() * multiple};
     // The target may be replaced below, which moves the store's records: keep the picture's key.
     const TextureKey picture_key = picture.key();
 
