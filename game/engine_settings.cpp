@@ -11,6 +11,10 @@ lumora::EngineSettings engine_settings() {
     settings.render_settings.resolution_height = game_height;
     settings.render_settings.background_color = {0, 0, 0, 255};
     settings.render_settings.resizable_window = false;
+    // Installed, the content sits in the data folder beside the program's bin/.
+    settings.installed_assets = SRV_INSTALLED_ASSETS;
+    // Full screen on a common display scales by 4.4: every game pixel stays the same width.
+    settings.render_settings.sharp_scaling = true;
     return settings;
 }
 

@@ -1,6 +1,8 @@
 #include "game_root.hpp"
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 
 #include "content_loading.hpp"
 #include "lumora/aseprite.hpp"
@@ -32,13 +34,18 @@ T loaded_or_die(lumora::Result<T> result, std::string_view what) {
 
 }  // namespace
 
-GameRoot::GameRoot(lumora::Clock seed_clock) : seed_clock_(std::move(seed_clock)) {}
+GameRoot::GameRoot(lumora::Clock seed_clock, EnvironmentLookup environment)
+    : seed_clock_(std::move(seed_clock)), environment_(std::move(environment)) {}
 
 void GameRoot::initialize(lumora::EngineHandle& handle) {
     lumora::AssetLoader loader = handle.loader();
     resources_ = loaded_or_die(load_resource_manifest(loader), "Unable to load resources.json");
     data_ = loaded_or_die(load_game_data(loader), "Unable to load data.json");
     save_data_ = load_save_data(loader);
+    settings_ = load_settings(loader, std::cerr);
+    resources_.language_cursor =
+        starting_language(resources_, settings_, messages_language(environment_));
+    kept_language_ = resources_.current_language();
 
     lumora::Graphics graphics = handle.graphics();
     if (save_data_.fullscreen) {
@@ -76,6 +83,7 @@ lumora::Status GameRoot::update(lumora::EngineHandle& handle) {
     press_virtual_buttons(handle);
     const ScreenChange change = update_current_screen(handle);
     if (!is_stay(change)) apply(handle, change);
+    if (!options_panel_open()) keep_language_choice(handle);
     return {};
 }
 
@@ -162,10 +170,25 @@ void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart
     write_save_at_moment(handle, save_data_);
 }
 
+bool GameRoot::options_panel_open() const {
+    return (state_ == ScreenState::MainMenu && main_menu_.options_panel) ||
+           (state_ == ScreenState::WaveDefense && wave_defense_.options_panel);
+}
+
+void GameRoot::keep_language_choice(lumora::EngineHandle& handle) {
+    std::string language = resources_.current_language();
+    if (language == kept_language_) return;
+    kept_language_ = language;
+    settings_.language = std::move(language);
+    lumora::AssetLoader loader = handle.loader();
+    // As with the save file, a failed write is let go: the next choice writes again.
+    (void)write_settings(loader, settings_);
+}
+
 void GameRoot::window_closing(lumora::EngineHandle& handle) {
-    const bool panel_open = (state_ == ScreenState::MainMenu && main_menu_.options_panel) ||
-                            (state_ == ScreenState::WaveDefense && wave_defense_.options_panel);
-    if (panel_open) write_save_at_moment(handle, save_data_);
+    if (!options_panel_open()) return;
+    write_save_at_moment(handle, save_data_);
+    keep_language_choice(handle);
 }
 
 void GameRoot::draw(lumora::EngineHandle& handle) {
@@ -196,9 +219,11 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
         lumora::fatal("Unable to draw the game", begun.error());
     const lumora::Vec2 window = graphics.screen_size();
     const float scale = presentation_scale(window.x, window.y);
-    lumora::Sprite picture{.texture = render_target_};
-    picture.scale = {scale, scale};
-    graphics.draw_sprite(picture, {window.x / 2.0f, window.y / 2.0f});
+    if (auto drawn =
+            graphics.draw_picture(render_target_, {window.x / 2.0f, window.y / 2.0f}, scale);
+        !drawn) {
+        lumora::fatal("Unable to show the game", drawn.error());
+    }
     if (auto shown = graphics.render(); !shown)
         lumora::fatal("Unable to show the game", shown.error());
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "language_choice.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/world.hpp"
 #include "random.hpp"
@@ -27,8 +28,10 @@ enum class VirtualButton : std::uint8_t { Up, Down, Left, Right, KeyC, Enter, Ke
 
 class GameRoot final : public lumora::Game {
 public:
-    // Seeds the generator with the wall clock in whole seconds; tests pass a fixed clock.
-    explicit GameRoot(lumora::Clock seed_clock = lumora::wall_clock_seconds);
+    // Seeds the generator with the wall clock in whole seconds; tests pass a fixed clock. The
+    // environment gives the locale the first start picks its language by.
+    explicit GameRoot(lumora::Clock seed_clock = lumora::wall_clock_seconds,
+                      EnvironmentLookup environment = std::getenv);
 
     void initialize(lumora::EngineHandle& handle) override;
     lumora::Status update(lumora::EngineHandle& handle) override;
@@ -39,6 +42,7 @@ public:
 
     ScreenState state() const { return state_; }
     const SaveData& save_data() const { return save_data_; }
+    const Settings& settings() const { return settings_; }
     const ResourceManifest& resources() const { return resources_; }
     const BootUpState& boot_up() const { return boot_up_; }
     const MainMenuState& main_menu() const { return main_menu_; }
@@ -60,6 +64,10 @@ private:
     void enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music);
     void enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start);
     void enter_survival_select_screen(lumora::EngineHandle& handle, bool restart_music);
+    bool options_panel_open() const;
+    // Once the options panel has closed on a language other than the one kept, the settings
+    // file remembers it.
+    void keep_language_choice(lumora::EngineHandle& handle);
     void enter_leaderboard_screen(lumora::EngineHandle& handle, LeaderboardMode mode,
                                   std::optional<LeaderboardEntry> new_entry);
 
@@ -74,11 +82,14 @@ private:
     LeaderboardState leaderboard_;
     lumora::TextureKey render_target_;
     SaveData save_data_;
+    Settings settings_;
+    std::string kept_language_;  // the language the game started in or last remembered
     lumora::World button_world_;
     ScreenState state_ = ScreenState::BootUp;
     bool first_update_ = true;
     Random random_;
     lumora::Clock seed_clock_;
+    EnvironmentLookup environment_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "input_checks.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 #include <type_traits>
 
@@ -62,6 +63,11 @@ bool PlayerInput::any() const {
     return pressed(Check::Confirm) || pressed(Check::Start) || held(Check::Left) ||
            held(Check::Right) || held(Check::Up) || held(Check::Down) ||
            pressed(Check::Leaderboard) || pressed(Check::Details) || pressed(Check::Back);
+}
+
+bool player_gamepad_lost(const lumora::InputSnapshot& input, std::size_t players) {
+    return std::ranges::any_of(input.gamepads_removed,
+                               [players](std::size_t place) { return place < players; });
 }
 
 bool uses_gamepad_prompts(const lumora::InputSnapshot& input, bool current) {

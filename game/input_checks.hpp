@@ -52,6 +52,10 @@ private:
     std::size_t player_;
 };
 
+// Whether the last poll found a pad pulled out that one of the first `players` players had as
+// their own: player i's pad is the one that was at index i.
+bool player_gamepad_lost(const lumora::InputSnapshot& input, std::size_t players);
+
 // Which prompt sprites a screen shows. Keyboard keys in use switch to keyboard prompts;
 // otherwise gamepad 0's buttons in use switch to gamepad prompts; otherwise nothing changes.
 bool uses_gamepad_prompts(const lumora::InputSnapshot& input, bool current);

@@ -121,6 +121,8 @@ struct JsonValue<ResourceManifest> {
                 .fonts = fields.required<ContentTable<std::string>>(json, "fonts"),
                 .labels = fields.required<std::vector<LanguageLabels>>(json, "labels"),
                 .language_cursor = fields.required<std::uint64_t>(json, "language_cursor"),
+                .language_codes = fields.optional<ContentTable<std::string>>(json, "language_codes")
+                                      .value_or(ContentTable<std::string>{}),
                 .aseprites = fields.required<ContentTable<AsepriteFiles>>(json, "aseprites"),
                 .story_card_scenes =
                     fields.required<ContentTable<StoryCardSet>>(json, "story_card_scenes")};

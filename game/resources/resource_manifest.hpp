@@ -37,6 +37,9 @@ struct ResourceManifest {
     // In the order of the file: language_cursor and the options panel's row both index it.
     std::vector<LanguageLabels> labels;
     std::uint64_t language_cursor = 0;
+    // Language name → the two-letter code of the system locales that speak it ("es"); a
+    // language without one is never picked from the locale.
+    ContentTable<std::string> language_codes;
     ContentTable<AsepriteFiles> aseprites;
     ContentTable<StoryCardSet> story_card_scenes;
 

@@ -281,6 +281,11 @@ TEST(ContentCheck, EachFaultGivesOneLineNamingIt) {
         {"language cursor past the languages",
          [](SmallAssets& a) { a.manifest["language_cursor"] = 2; }, "assets/resources.json",
          "language_cursor 2 is past the last of the 2 languages"},
+        {"language code under a name no language has",
+         [](SmallAssets& a) {
+             a.manifest["language_codes"] = {{"Deutsch", "de"}};
+         },
+         "assets/resources.json", "language_codes names \"Deutsch\", which labels does not have"},
         {"path that leaves the assets folder",
          [](SmallAssets& a) {
              a.manifest["sprites"]["dot"] = "../dot.png";

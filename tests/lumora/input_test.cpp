@@ -362,15 +362,34 @@ TEST_F(VirtualGamepads, PadsAppearAndLeaveAtThePollAndKeepTheirOrder) {
     EXPECT_TRUE(snapshot.gamepad_held(1, GamepadButton::Start));
     EXPECT_FALSE(snapshot.gamepad_held(0, GamepadButton::Start));
 
+    EXPECT_TRUE(snapshot.gamepads_removed.empty());
+
     first.reset();
     EXPECT_EQ(input.snapshot().gamepad_count(), 2u);
     snapshot = poll();
     ASSERT_EQ(snapshot.gamepad_count(), 1u);
     EXPECT_TRUE(snapshot.gamepad_held(0, GamepadButton::Start));
     EXPECT_FALSE(snapshot.gamepad_pressed(0, GamepadButton::Start));
+    // The removal is told by the place the pad had, for one poll only.
+    EXPECT_EQ(snapshot.gamepads_removed, std::vector<std::size_t>{0});
+    EXPECT_TRUE(poll().gamepads_removed.empty());
 
     second.unplug();
-    EXPECT_EQ(poll().gamepad_count(), 0u);
+    snapshot = poll();
+    EXPECT_EQ(snapshot.gamepad_count(), 0u);
+    EXPECT_EQ(snapshot.gamepads_removed, std::vector<std::size_t>{0});
+}
+
+TEST_F(VirtualGamepads, PadsPulledOutTogetherAreToldByTheirPlacesBefore) {
+    auto first = std::make_unique<VirtualPad>();
+    auto second = std::make_unique<VirtualPad>();
+    VirtualPad third;
+    ASSERT_EQ(poll().gamepad_count(), 3u);
+    first.reset();
+    third.unplug();
+    const InputSnapshot snapshot = poll();
+    EXPECT_EQ(snapshot.gamepad_count(), 1u);
+    EXPECT_EQ(snapshot.gamepads_removed, (std::vector<std::size_t>{0, 2}));
 }
 
 // The whole engine on a 768 x 720 window, stepped by hand, with a game whose update

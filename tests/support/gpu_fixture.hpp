@@ -23,6 +23,7 @@ protected:
         settings.render_settings.resolution_width = window_size.width;
         settings.render_settings.resolution_height = window_size.height;
         settings.render_settings.background_color = background_color;
+        settings.render_settings.sharp_scaling = sharp_scaling;
         auto opened = lumora::Window::open(settings);
         ASSERT_TRUE(opened) << opened.error().message;
         window = std::move(*opened);
@@ -39,6 +40,7 @@ protected:
     // What SetUp opens; a derived fixture may change them in its constructor.
     lumora::ScreenSize window_size{256, 240};
     lumora::Color background_color{10, 20, 30, 255};
+    bool sharp_scaling = false;
 
     // Declared first so that it is destroyed last: GL objects need the context.
     TempWorkdir workdir;

@@ -7,24 +7,33 @@
 
 #include "engine_settings.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "support/player_controls.hpp"
 
 namespace test_support {
 
-Scenario::Scenario(const std::vector<std::uint8_t>& save_file, const GameWrapper& wrap) {
+Scenario::Scenario(const std::vector<std::uint8_t>& save_file, const GameWrapper& wrap)
+    : Scenario(ScenarioStart{.save_file = save_file, .wrap = wrap}) {}
+
+Scenario::Scenario(const ScenarioStart& start) {
     std::filesystem::remove(workdir_.assets());
     std::filesystem::create_directory_symlink(SRV_ASSETS_DIR, workdir_.assets());
-    if (!save_file.empty()) {
-        const auto folder = workdir_.data_home() / "Sowmire Reda Vezorad";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / game::save_file_name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(save_file.data()),
-                   static_cast<std::streamsize>(save_file.size()));
+    const auto place = [&](std::string_view name, const char* bytes, std::size_t size) {
+        std::filesystem::create_directories(user_folder());
+        std::ofstream(user_folder() / name, std::ios::binary)
+            .write(bytes, static_cast<std::streamsize>(size));
+    };
+    if (!start.save_file.empty()) {
+        place(game::save_file_name, reinterpret_cast<const char*>(start.save_file.data()),
+              start.save_file.size());
     }
-    auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; });
+    if (!start.settings_file.empty()) {
+        place(game::settings_file_name, start.settings_file.data(), start.settings_file.size());
+    }
+    auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; }, start.environment);
     root_ = root.get();
     std::unique_ptr<lumora::Game> game = std::move(root);
-    if (wrap) game = wrap(std::move(game));
+    if (start.wrap) game = start.wrap(std::move(game));
     auto engine =
         lumora::Engine::start(std::move(game), game::engine_settings(), {.clock = clock_.clock()});
     if (!engine) throw std::runtime_error(engine.error().message);
@@ -70,7 +79,11 @@ void Scenario::close_window() {
 }
 
 std::filesystem::path Scenario::save_path() const {
-    return workdir_.data_home() / "Sowmire Reda Vezorad" / game::save_file_name;
+    return user_folder() / game::save_file_name;
+}
+
+std::filesystem::path Scenario::user_folder() const {
+    return workdir_.data_home() / "Sowmire Reda Vezorad";
 }
 
 lumora::Image Scenario::picture() {

@@ -19,6 +19,15 @@ namespace test_support {
 using GameWrapper =
     std::function<std::unique_ptr<lumora::Game>(std::unique_ptr<lumora::Game> game)>;
 
+// What the user folder holds before the game starts, and the environment it sees.
+struct ScenarioStart {
+    std::vector<std::uint8_t> save_file;  // none when empty
+    std::string settings_file;            // none when empty
+    // No locale at all, unless a test gives one.
+    game::EnvironmentLookup environment = [](const char*) -> const char* { return nullptr; };
+    GameWrapper wrap;  // none: the engine gets the game itself
+};
+
 class Scenario {
 public:
     static constexpr double frame = 1.0 / 60.0;
@@ -27,6 +36,7 @@ public:
     // bytes placed there first). The generator is seeded with a fixed time.
     explicit Scenario(const std::vector<std::uint8_t>& save_file = {},
                       const GameWrapper& wrap = {});
+    explicit Scenario(const ScenarioStart& start);
     ~Scenario();
 
     // Runs frames of the given length; false once the program has asked to end.
@@ -46,6 +56,7 @@ public:
     const SteppedClock& clock() const { return clock_; }
     const TempWorkdir& workdir() const { return workdir_; }
     std::filesystem::path save_path() const;
+    std::filesystem::path user_folder() const;
 
     // The game's 256 x 240 picture as drawn in the last frame.
     lumora::Image picture();

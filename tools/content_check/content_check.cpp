@@ -257,6 +257,14 @@ void ContentChecker::check_languages(const game::ResourceManifest& manifest) {
                             " is past the last of the " + std::to_string(manifest.labels.size()) +
                             " languages");
     }
+    // A code under a name no language has would never let the locale pick anything.
+    for (const auto& [language, code] : manifest.language_codes) {
+        if (std::ranges::find(manifest.labels, language, &game::LanguageLabels::language) ==
+            manifest.labels.end()) {
+            problem_in_manifest("language_codes names " + lumora::quoted(language) +
+                                ", which labels does not have");
+        }
+    }
 }
 
 bool ContentChecker::present(std::string_view path, std::string_view named_by) {

@@ -250,6 +250,14 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
     std::vector<AchievementKind> events;
     StageFrame frame{stage, handle, input, context.save, context.random, events, delta};
     stage.uses_gamepad_prompts = uses_gamepad_prompts(input, stage.uses_gamepad_prompts);
+    // An unplugged pad pauses the stage as the pause button would, hit stop or not, so that
+    // nobody loses a life to a loose cable; plugging it back in leaves the menu to the player.
+    const bool in_play =
+        stage.phase == WavePhase::Playing || stage.phase == WavePhase::Intermission;
+    if (in_play && player_gamepad_lost(input, stage.players.size())) {
+        pause_stage(stage, handle);
+        return screen_change::Stay{};
+    }
     if (!stage.hit_stop_enabled) stage.hit_stop_frames = 0;
     if (stage.hit_stop_frames > 0) {
         --stage.hit_stop_frames;

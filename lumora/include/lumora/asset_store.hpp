@@ -1,7 +1,8 @@
 #pragma once
 // Owns every loaded asset and knows the two folders the program uses: the read-only
-// content folder "./assets/" (resolved against the working directory) and the user's
-// data folder, where the save file lives.
+// content folder "./assets/" (resolved against the working directory; an installed program
+// without one reads its installed content folder) and the user's data folder, where the save
+// file lives.
 
 #include <cstdint>
 #include <memory>
@@ -32,13 +33,21 @@ struct UserFolderSettings {
 // path, else $HOME/.local/share; empty if neither is known.
 std::string roaming_data_folder();
 
+// The folder content is read from: "./assets/" when the working directory has an "assets"
+// folder, as a program run from its build folder does; otherwise the installed content
+// folder, when one is given (an absolute path ending in "/") and is a folder; otherwise still
+// "./assets/", so a load fails naming the file it looked for there.
+std::string choose_asset_root(const std::string& installed_folder);
+
 class AssetStore {
 public:
     // Makes the default white texture (a GL context must be current) and the user-data
     // folder with its parents. Fails with the operating system's text if the folder
     // cannot be created.
+    // The asset root is "./assets/" unless choose_asset_root picks the installed folder.
     static Result<AssetStore> create(std::string_view game_name,
-                                     const UserFolderSettings& folders = {roaming_data_folder()});
+                                     const UserFolderSettings& folders = {roaming_data_folder()},
+                                     const std::string& installed_assets = {});
 
     AssetStore(AssetStore&&) noexcept;
     AssetStore& operator=(AssetStore&&) noexcept;
@@ -66,7 +75,8 @@ public:
     Result<TextureKey> texture(std::string_view path);
     // Makes an RGBA8 render target of the given size under the given key (replacing one).
     Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,
-                                            std::uint32_t height);
+                                            std::uint32_t height,
+                                            TextureFilter filter = TextureFilter::Nearest);
     // Makes a texture from raw RGBA8 pixels, top row first, under the given key.
     Result<TextureKey> create_texture_rgba(TextureKey key, std::uint32_t width,
                                            std::uint32_t height,

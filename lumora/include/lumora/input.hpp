@@ -92,6 +92,9 @@ public:
 
     // The pads in the order they were connected.
     std::vector<GamepadRecord> gamepads;
+    // The pads the last poll found pulled out, by the index each had in `gamepads` before that
+    // poll, lowest first; empty when none left. A pad plugged back in comes back as a new pad.
+    std::vector<std::size_t> gamepads_removed;
     // A key has an entry from its first press or release on.
     std::unordered_map<Key, ButtonState> keys;
     std::unordered_map<std::uint64_t, Touch> touches;  // by touch id

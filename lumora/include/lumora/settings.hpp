@@ -35,11 +35,20 @@ struct RenderSettings {
     bool high_dpi = false;
     bool resizable_window = true;
     std::optional<WindowIcon> icon;
+    // How Graphics::draw_picture scales a picture up by a factor that is not whole. Off, it is
+    // sampled nearest, and its pixels come out one screen pixel wider or narrower by turns. On,
+    // it goes nearest to the largest whole multiple that fits and linear from there: every
+    // pixel keeps the same width, at the price of one blended column at each edge.
+    bool sharp_scaling = false;
 };
 
 struct EngineSettings {
     std::string title = "Lumora";  // window title; also names the user-data folder
     RenderSettings render_settings;
+    // Where an installed program keeps its content, relative to the folder its executable is
+    // in, ending in "/" (for example "../share/name/"). Content is read from there when the
+    // working directory has no "assets" folder. Empty: "./assets/" only.
+    std::string installed_assets;
 };
 
 }  // namespace lumora

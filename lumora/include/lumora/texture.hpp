@@ -41,7 +41,7 @@ class TextureRecord {
 public:
     TextureRecord() = default;
     TextureRecord(TextureKey key, std::uint32_t gl_texture, std::uint16_t width,
-                  std::uint16_t height);
+                  std::uint16_t height, TextureFilter filter = TextureFilter::Nearest);
     ~TextureRecord();
     TextureRecord(TextureRecord&& other) noexcept;
     TextureRecord& operator=(TextureRecord&& other) noexcept;

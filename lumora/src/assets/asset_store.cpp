@@ -86,9 +86,22 @@ std::string roaming_data_folder() {
     return {};
 }
 
-Result<AssetStore> AssetStore::create(std::string_view game_name,
-                                      const UserFolderSettings& folders) {
+std::string choose_asset_root(const std::string& installed_folder) {
+    const std::string working = "./assets/";
+    std::error_code error;
+    if (std::filesystem::is_directory(working, error)) return working;
+    if (!installed_folder.empty() && installed_folder.ends_with('/') &&
+        std::filesystem::path(installed_folder).is_absolute() &&
+        std::filesystem::is_directory(installed_folder, error)) {
+        return installed_folder;
+    }
+    return working;
+}
+
+Result<AssetStore> AssetStore::create(std::string_view game_name, const UserFolderSettings& folders,
+                                      const std::string& installed_assets) {
     AssetStore store;
+    store.asset_root_ = choose_asset_root(installed_assets);
     const std::vector<std::uint8_t> opaque_white(4 * 4 * 4, 0xFF);
     auto default_texture =
         make_texture(TextureKey(std::string(default_texture_key_text)), 4, 4, opaque_white);
@@ -178,8 +191,8 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
 }
 
 Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,
-                                                    std::uint32_t height) {
-    auto record = make_render_target(key, width, height);
+                                                    std::uint32_t height, TextureFilter filter) {
+    auto record = make_render_target(key, width, height, filter);
     if (!record) return std::unexpected(record.error());
     insert_texture(key, std::move(*record));
     return key;

@@ -13,8 +13,12 @@ std::string debug_string(const TextureKey& key) {
 }
 
 TextureRecord::TextureRecord(TextureKey key, std::uint32_t gl_texture, std::uint16_t width,
-                             std::uint16_t height)
-    : key_(std::move(key)), gl_texture_(gl_texture), width_(width), height_(height) {}
+                             std::uint16_t height, TextureFilter filter)
+    : key_(std::move(key)),
+      gl_texture_(gl_texture),
+      width_(width),
+      height_(height),
+      filter_(filter) {}
 
 TextureRecord::~TextureRecord() {
     release();

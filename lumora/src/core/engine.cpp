@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "core/window.hpp"
@@ -25,6 +26,17 @@ std::uint32_t to_pixels(float value) {
 
 ScreenSize drawable_size(const Window& window) {
     return {to_pixels(window.drawable_width()), to_pixels(window.drawable_height())};
+}
+
+// The installed content folder beside the executable's own folder, which the platform finds
+// from the running program itself; empty when the settings name none or it cannot be found.
+std::string installed_folder(const EngineSettings& settings) {
+    if (settings.installed_assets.empty()) return {};
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return {};
+    const std::filesystem::path folder = std::string(base) + settings.installed_assets;
+    SDL_free(base);
+    return folder.lexically_normal().string();
 }
 
 template <class T>
@@ -72,7 +84,7 @@ Result<std::unique_ptr<Engine>> Engine::start(std::unique_ptr<Game> game, Engine
     engine->window_ = std::move(*window);
 
     const std::string title = settings.title;
-    auto assets = AssetStore::create(title);
+    auto assets = AssetStore::create(title, {roaming_data_folder()}, installed_folder(settings));
     if (!assets) return std::unexpected(assets.error());
     engine->assets_ = std::make_unique<AssetStore>(std::move(*assets));
     engine->audio_ = std::make_unique<AudioEngine>();

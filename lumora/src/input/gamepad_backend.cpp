@@ -117,6 +117,7 @@ Status GamepadBackend::poll() {
     if (!subsystem_running()) {
         // SDL freed every controller when the subsystem went down: forget, never close.
         pads_.clear();
+        removed_.clear();
         return fail(with_sdl_error("the gamepad subsystem is no longer running"));
     }
     drop_detached_pads();
@@ -136,11 +137,14 @@ std::vector<GamepadRecord> GamepadBackend::records() const {
 }
 
 void GamepadBackend::drop_detached_pads() {
-    std::erase_if(pads_, [](const OpenPad& pad) {
-        if (SDL_GameControllerGetAttached(pad.controller)) return false;
-        SDL_GameControllerClose(pad.controller);
-        return true;
-    });
+    removed_.clear();
+    for (std::size_t index = 0; index < pads_.size(); ++index) {
+        if (!SDL_GameControllerGetAttached(pads_[index].controller)) removed_.push_back(index);
+    }
+    for (auto place = removed_.rbegin(); place != removed_.rend(); ++place) {
+        SDL_GameControllerClose(pads_[*place].controller);
+        pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(*place));
+    }
 }
 
 void GamepadBackend::open_new_pads() {

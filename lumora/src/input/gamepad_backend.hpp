@@ -28,6 +28,8 @@ public:
 
     // The records of the last poll, in pad order.
     std::vector<GamepadRecord> records() const;
+    // The pads the last poll dropped, by their index before it, lowest first.
+    const std::vector<std::size_t>& removed() const { return removed_; }
 
 private:
     struct OpenPad {
@@ -42,6 +44,7 @@ private:
 
     std::string start_failure_;  // empty when the subsystem started
     std::vector<OpenPad> pads_;
+    std::vector<std::size_t> removed_;
 };
 
 }  // namespace lumora

@@ -102,6 +102,7 @@ void InputState::handle_finger(const SDL_TouchFingerEvent& finger, TouchPhase ph
 Status InputState::update_and_roll_over() {
     if (Status polled = gamepad_backend_->poll(); !polled) return polled;
     state_.gamepads = gamepad_backend_->records();
+    state_.gamepads_removed = gamepad_backend_->removed();
     roll_over_keys();
     roll_over_touches();
     roll_over_mouse();

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> flip_rows(std::span<const std::uint8_t> rgba, std::uin
 }
 
 Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t height,
-                             const void* pixels) {
+                             const void* pixels, TextureFilter filter) {
     const std::uint32_t limit = max_texture_side();
     if (width == 0 || height == 0 || width > limit || height > limit) {
         return fail("Unable to create a texture of " + std::to_string(width) + " x " +
@@ -46,8 +46,9 @@ Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t 
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLint sampling = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
@@ -58,7 +59,7 @@ Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t 
                     std::to_string(error));
     }
     return TextureRecord(std::move(key), name, static_cast<std::uint16_t>(width),
-                         static_cast<std::uint16_t>(height));
+                         static_cast<std::uint16_t>(height), filter);
 }
 
 }  // namespace
@@ -76,12 +77,12 @@ Result<TextureRecord> make_texture(TextureKey key, std::uint32_t width, std::uin
                     std::to_string(width) + " x " + std::to_string(height) + " RGBA8");
     }
     const auto flipped = flip_rows(rgba_top_first, width, height);
-    return upload(std::move(key), width, height, flipped.data());
+    return upload(std::move(key), width, height, flipped.data(), TextureFilter::Nearest);
 }
 
-Result<TextureRecord> make_render_target(TextureKey key, std::uint32_t width,
-                                         std::uint32_t height) {
-    return upload(std::move(key), width, height, nullptr);
+Result<TextureRecord> make_render_target(TextureKey key, std::uint32_t width, std::uint32_t height,
+                                         TextureFilter filter) {
+    return upload(std::move(key), width, height, nullptr, filter);
 }
 
 void update_texture_region(const TextureRecord& texture, std::uint32_t x, std::uint32_t y_top,

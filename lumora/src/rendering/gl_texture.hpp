@@ -17,8 +17,10 @@ std::uint32_t max_texture_side();
 Result<TextureRecord> make_texture(TextureKey key, std::uint32_t width, std::uint32_t height,
                                    std::span<const std::uint8_t> rgba_top_first);
 
-// An empty RGBA8 texture to render into. Nearest filtering, clamped.
-Result<TextureRecord> make_render_target(TextureKey key, std::uint32_t width, std::uint32_t height);
+// An empty RGBA8 texture to render into, clamped. Nearest filtering unless asked otherwise:
+// only the in-between picture of sharp scaling is sampled linearly.
+Result<TextureRecord> make_render_target(TextureKey key, std::uint32_t width, std::uint32_t height,
+                                         TextureFilter filter = TextureFilter::Nearest);
 
 // Replaces a rectangle of a texture's pixels (given top row first, rows flipped as above).
 void update_texture_region(const TextureRecord& texture, std::uint32_t x, std::uint32_t y_top,

@@ -124,6 +124,11 @@ void Graphics::draw_sprite(const Sprite& sprite, Position position) {
     renderer_.draw_quad(texture, sprite_quad(sprite, texture, position));
 }
 
+Status Graphics::draw_picture(const TextureKey& picture, Position centre, float scale) {
+    return renderer_.draw_picture(texture_or_die(assets_, picture), {centre.x, centre.y}, scale,
+                                  assets_);
+}
+
 void Graphics::draw_color_rect(const ColorRect& rect, Position position) {
     renderer_.draw_quad(texture_or_die(assets_, renderer_.white_texture()),
                         color_rect_quad(rect, position));

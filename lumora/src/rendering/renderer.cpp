@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -245,6 +246,13 @@ void Renderer::begin_window_pass(ScreenSize window) {
 }
 
 void Renderer::start_pass(std::uint32_t framebuffer, ScreenSize size) {
+    bind_target(framebuffer, size);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Opacity is known per target as of this pass.
+    opacity_known_for_ = 0;
+}
+
+void Renderer::bind_target(std::uint32_t framebuffer, ScreenSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     pass_framebuffer_ = framebuffer;
     active_ = &pipelines_.at(std::string(default_pipeline_key));
@@ -255,9 +263,64 @@ void Renderer::start_pass(std::uint32_t framebuffer, ScreenSize size) {
         clip_scale_x_ = 2.0f / static_cast<float>(size.width == 0 ? 1 : size.width);
         clip_scale_y_ = 2.0f / static_cast<float>(size.height == 0 ? 1 : size.height);
     }
-    glClear(GL_COLOR_BUFFER_BIT);
-    // Opacity is known per target as of this pass.
+}
+
+Result<const TextureRecord*> Renderer::sharp_target(ScreenSize size, AssetStore& assets) {
+    const TextureRecord* target = assets.find_texture(sharp_target_);
+    if (target && ScreenSize{target->width(), target->height()} == size) return target;
+    drop_pass(sharp_target_);
+    auto made =
+        assets.create_render_target(sharp_target_, size.width, size.height, TextureFilter::Linear);
+    if (!made) return std::unexpected(made.error());
+    return assets.find_texture(sharp_target_);
+}
+
+Status Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float scale,
+                              AssetStore& assets) {
+    const float whole = std::floor(scale);
+    const auto centred = [&](float width, float height) {
+        return Quad{.x = centre.x - width / 2.0f,
+                    .y = centre.y - height / 2.0f,
+                    .width = width,
+                    .height = height};
+    };
+    const float width = static_cast<float>(picture.width());
+    const float height = static_cast<float>(picture.height());
+    const auto multiple = static_cast<std::uint32_t>(std::max(whole, 0.0f));
+    const ScreenSize between{picture.width() * multiple, picture.height() * multiple};
+    // A window larger than any texture the GPU holds still gets its picture, nearest.
+    const std::uint32_t largest = max_texture_side();
+    const bool fits = between.width <= largest && between.height <= largest;
+    if (!settings_.sharp_scaling || whole < 1.0f || whole == scale || !fits || !active_) {
+        draw_quad(picture, centred(width * scale, height * scale));
+        return {};
+    }
+    // The target may be replaced below, which moves the store's records: keep the picture's key.
+    const TextureKey picture_key = picture.key();
+
+    flush();
+    const std::uint32_t resume_framebuffer = pass_framebuffer_;
+    const TextureKey resume_target = current_target_;
+    const ScreenSize resume_size = current_target_size_;
+    const bool resume_on_window = default_on_window_;
+
+    auto target = sharp_target(between, assets);
+    if (!target) return std::unexpected(target.error());
+    if (Status begun = begin_pass(sharp_target_, assets, "Unable to make the sharp-scaling target");
+        !begun) {
+        return begun;
+    }
+    draw_quad(*assets.find_texture(picture_key), {.width = static_cast<float>(between.width),
+                                                  .height = static_cast<float>(between.height)});
+    flush();
+
+    current_target_ = resume_target;
+    current_target_size_ = resume_size;
+    default_on_window_ = resume_on_window;
+    bind_target(resume_framebuffer, resume_size);
     opacity_known_for_ = 0;
+    draw_quad(*assets.find_texture(sharp_target_), centred(width * scale, height * scale));
+    return {};
 }
 
 void Renderer::end_pass() {

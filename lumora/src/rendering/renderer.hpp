@@ -26,6 +26,8 @@
 namespace lumora {
 
 inline constexpr std::string_view default_pipeline_key = "lumora_default_texture_pipline";
+// The in-between picture of sharp scaling (see RenderSettings::sharp_scaling).
+inline constexpr std::string_view sharp_target_key_text = "lumora_sharp_scaling_target";
 
 // One textured quad: where it goes on the target and what part of the texture it shows.
 struct Quad {
@@ -73,6 +75,12 @@ public:
 
     // Emits one quad with the texture; a pass must be running.
     void draw_quad(const TextureRecord& texture, const Quad& quad);
+    // Draws a picture scaled up by `scale` about `centre` in the running pass (see
+    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, the
+    // picture is first drawn nearest at the largest whole scale into an in-between target
+    // sampled linearly, and that target is drawn to the size asked; the running pass then
+    // goes on where it was, undisturbed.
+    Status draw_picture(const TextureRecord& picture, Vec2 centre, float scale, AssetStore& assets);
     // Sends the quads that wait to the target.
     void flush();
 
@@ -126,6 +134,10 @@ private:
     void set_up_pipeline(const Pipeline& pipeline);
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
+    // Binds a target and sets its viewport, without clearing it.
+    void bind_target(std::uint32_t framebuffer, ScreenSize size);
+    // The in-between target of sharp scaling at the given size, made (or re-made) on demand.
+    Result<const TextureRecord*> sharp_target(ScreenSize size, AssetStore& assets);
     bool is_opaque(const TextureRecord& texture);
     void bind_texture(std::uint32_t texture);
     void set_blending(bool blending);
@@ -137,6 +149,7 @@ private:
     TextureKey default_target_{std::string(default_render_target_key_text)};
     TextureKey current_target_{std::string(default_render_target_key_text)};
     TextureKey white_texture_{std::string(default_texture_key_text)};
+    TextureKey sharp_target_{std::string(sharp_target_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
     // The streamed vertices of waiting quads, and six indices per quad for as many as a

@@ -1,0 +1,41 @@
+#pragma once
+// The choices kept in a small file of their own beside the save file, "settings.json", so the
+// save record's layout never changes for them: today the language the player chose.
+//
+// The file is a JSON object, {"language": "Español"}; keys the game does not know are let be,
+// so an older game reads a newer file. It is read once at start and written, through the same
+// temporary file and rename as the save file, when the player has chosen a new language and
+// closed the options panel.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lumora/engine.hpp"
+#include "lumora/error.hpp"
+
+namespace game {
+
+inline constexpr std::string_view settings_file_name = "settings.json";
+
+struct Settings {
+    // The language as the content names it; none until the player picks one.
+    std::optional<std::string> language;
+    bool operator==(const Settings&) const = default;
+};
+
+std::string encode_settings(const Settings& settings);
+
+// Fails, saying what is wrong, on text that is not a JSON object (the reader's message names
+// line and column) or a language that is not text.
+lumora::Result<Settings> decode_settings(std::string_view text);
+
+// The settings of the file. A missing file gives none, silently: that is the first start. A
+// file that does not decode gives none too, and one line on `warnings` naming the file and
+// what is wrong with it; it is replaced at the next write.
+Settings load_settings(lumora::AssetLoader& loader, std::ostream& warnings);
+
+lumora::Status write_settings(lumora::AssetLoader& loader, const Settings& settings);
+
+}  // namespace game
