@@ -1,39 +1,10 @@
 #include "support/stage_harness.hpp"
 
-#include <fstream>
-#include <stdexcept>
-
 #include "components/enemy.hpp"
 #include "components/grooble_king.hpp"
-#include "engine_settings.hpp"
 #include "states/wave_defense/wave_defense.hpp"
 
 namespace test_support {
-
-namespace {
-
-class StageGame final : public lumora::Game {
-public:
-    explicit StageGame(std::function<void(lumora::EngineHandle&)>& action) : action_(action) {}
-    std::function<void(lumora::EngineHandle&)> on_initialize;
-    void initialize(lumora::EngineHandle& handle) override { on_initialize(handle); }
-    lumora::Status update(lumora::EngineHandle& handle) override {
-        if (action_) action_(handle);
-        return {};
-    }
-    void draw(lumora::EngineHandle&) override {}
-
-private:
-    std::function<void(lumora::EngineHandle&)>& action_;
-};
-
-template <class T>
-T or_throw(lumora::Result<T> result) {
-    if (!result) throw std::runtime_error(result.error().message);
-    return std::move(*result);
-}
-
-}  // namespace
 
 lumora::InputSnapshot keys(std::initializer_list<lumora::Key> held,
                            std::initializer_list<lumora::Key> pressed) {
@@ -43,39 +14,28 @@ lumora::InputSnapshot keys(std::initializer_list<lumora::Key> held,
     return input;
 }
 
-StageHarness::StageHarness(const StageSetup& setup) : save_(setup.save), random_(setup.seed) {
-    std::filesystem::remove(workdir_.assets());
-    std::filesystem::create_directory_symlink(SRV_ASSETS_DIR, workdir_.assets());
-    auto game = std::make_unique<StageGame>(action_);
-    game->on_initialize = [&](lumora::EngineHandle& handle) {
-        lumora::AssetLoader loader = handle.loader();
-        resources_ = or_throw(game::load_resource_manifest(loader));
-        data_ = or_throw(game::load_game_data(loader));
-        target_ = or_throw(loader.create_render_texture(256, 240));
-        game::enter_wave_defense(handle, stage_, resources_, data_,
-                                 {.stage = setup.stage,
-                                  .survival = setup.survival,
-                                  .players = setup.players,
-                                  .unlocked_skins = save_.unlocked_skins},
-                                 random_);
-    };
-    engine_ = or_throw(
-        lumora::Engine::start(std::move(game), game::engine_settings(), {.clock = clock_.clock()}));
-}
-
-StageHarness::~StageHarness() {
-    engine_.reset();
-}
+StageHarness::StageHarness(const StageSetup& setup)
+    : save_(setup.save),
+      random_(setup.seed),
+      session_([this, &setup](lumora::EngineHandle& handle) {
+          lumora::AssetLoader loader = handle.loader();
+          resources_ = or_throw(game::load_resource_manifest(loader));
+          data_ = or_throw(game::load_game_data(loader));
+          game::enter_wave_defense(handle, stage_, resources_, data_,
+                                   {.stage = setup.stage,
+                                    .survival = setup.survival,
+                                    .players = setup.players,
+                                    .unlocked_skins = save_.unlocked_skins},
+                                   random_);
+      }) {}
 
 void StageHarness::with_engine(const std::function<void(lumora::EngineHandle&)>& action) {
-    action_ = action;
-    engine_->run_frame();
-    action_ = nullptr;
+    session_.with_engine(action);
 }
 
 void StageHarness::step(int frames, const lumora::InputSnapshot& input) {
     for (int i = 0; i < frames; ++i) {
-        clock_.advance(frame);
+        session_.clock().advance(frame);
         with_engine([&](lumora::EngineHandle& handle) {
             last_change_ =
                 game::run_stage_frame(handle, stage_, {save_, resources_, random_}, input, frame);
@@ -149,28 +109,19 @@ lumora::Position& StageHarness::hero_at(std::size_t i) {
 }
 
 std::vector<lumora::InstanceId> StageHarness::playing(std::string_view mixer) {
-    return or_throw(engine_->audio().mixer(mixer, engine_->assets())).instances();
+    return session_.playing(mixer);
 }
 
 lumora::Image StageHarness::picture() {
-    with_engine([&](lumora::EngineHandle& handle) {
-        lumora::Graphics graphics = handle.graphics();
-        if (auto begun = graphics.begin_texture(target_); !begun) {
-            throw std::runtime_error(begun.error().message);
-        }
+    return session_.picture([&](lumora::EngineHandle& handle) {
         game::draw_wave_defense(handle, stage_, save_, resources_);
-        graphics.render_texture();
     });
-    lumora::Graphics graphics(engine_->window(), engine_->assets(), engine_->renderer());
-    return or_throw(graphics.read_pixels(target_));
 }
 
 void StageHarness::write_picture(const std::filesystem::path& png) {
-    const auto bytes = or_throw(lumora::encode_png(picture()));
-    std::filesystem::create_directories(png.parent_path());
-    std::ofstream(png, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    session_.write_picture(png, [&](lumora::EngineHandle& handle) {
+        game::draw_wave_defense(handle, stage_, save_, resources_);
+    });
 }
 
 }  // namespace test_support

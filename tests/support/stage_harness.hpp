@@ -21,7 +21,7 @@
 #include "save/save_data.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
-#include "support/headless.hpp"
+#include "support/screen_session.hpp"
 
 namespace test_support {
 
@@ -42,7 +42,6 @@ public:
     static constexpr float frame = 1.0f / 60.0f;
 
     explicit StageHarness(const StageSetup& setup = {});
-    ~StageHarness();
 
     // Runs frames with the same input; stops early once the stage asks to leave.
     void step(int frames = 1, const lumora::InputSnapshot& input = {});
@@ -79,9 +78,9 @@ public:
     game::ResourceManifest& resources() { return resources_; }
     game::Random& random() { return random_; }
     const game::ScreenChange& last_change() const { return last_change_; }
-    lumora::Engine& engine() { return *engine_; }
+    lumora::Engine& engine() { return session_.engine(); }
     // The engine's clock: it moves on by one frame with each frame run.
-    double now() const { return *clock_.now; }
+    double now() const { return *session_.clock().now; }
 
     // The instances a mixer holds now (sounds started and not yet finished).
     std::vector<lumora::InstanceId> playing(std::string_view mixer);
@@ -91,17 +90,13 @@ public:
     void write_picture(const std::filesystem::path& png);
 
 private:
-    TempWorkdir workdir_;
-    SteppedClock clock_;
-    std::unique_ptr<lumora::Engine> engine_;
     game::WaveDefenseState stage_;
     game::ResourceManifest resources_;
     game::GameData data_;
     game::SaveData save_;
     game::Random random_;
     game::ScreenChange last_change_ = game::screen_change::Stay{};
-    lumora::TextureKey target_;
-    std::function<void(lumora::EngineHandle&)> action_;
+    ScreenSession session_;  // last: the engine starts once the stage's parts exist
 };
 
 }  // namespace test_support

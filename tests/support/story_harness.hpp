@@ -16,7 +16,7 @@
 #include "resources/resource_manifest.hpp"
 #include "screen_change.hpp"
 #include "states/story_card_screen.hpp"
-#include "support/headless.hpp"
+#include "support/screen_session.hpp"
 
 namespace test_support {
 
@@ -25,7 +25,6 @@ public:
     static constexpr float frame = 1.0f / 60.0f;
 
     StoryHarness();
-    ~StoryHarness();
 
     void enter(std::uint64_t chapter,
                std::optional<std::pair<lumora::InstanceId, double>> delayed_music = {});
@@ -41,8 +40,8 @@ public:
     game::StoryCardState& story() { return story_; }
     lumora::World& world() { return story_.world; }
     game::ResourceManifest& resources() { return resources_; }
-    lumora::Engine& engine() { return *engine_; }
-    double now() const { return *clock_.now; }
+    lumora::Engine& engine() { return session_.engine(); }
+    double now() const { return *session_.clock().now; }
 
     std::vector<lumora::InstanceId> playing(std::string_view mixer);
 
@@ -51,13 +50,9 @@ public:
     void write_picture(const std::filesystem::path& png);
 
 private:
-    TempWorkdir workdir_;
-    SteppedClock clock_;
-    std::unique_ptr<lumora::Engine> engine_;
     game::StoryCardState story_;
     game::ResourceManifest resources_;
-    lumora::TextureKey target_;
-    std::function<void(lumora::EngineHandle&)> action_;
+    ScreenSession session_;  // last: the engine starts once the screen's parts exist
 };
 
 }  // namespace test_support
