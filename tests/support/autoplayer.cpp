@@ -17,12 +17,6 @@ namespace {
 using game::Facing;
 using game::HeroState;
 
-// The open field a hero's body may stand in (the walls' inner faces, less its body).
-constexpr float field_left = -118.0f;
-constexpr float field_right = 118.0f;
-constexpr float field_bottom = -78.0f;
-constexpr float field_top = 68.0f;
-
 // How far ahead the player looks for something about to touch its hero, and the room it
 // keeps around every harmful thing.
 constexpr float lookahead = 0.3f;       // seconds

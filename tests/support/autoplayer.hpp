@@ -22,6 +22,12 @@
 
 namespace test_support {
 
+// The open field a hero's body may stand in (the walls' inner faces, less its body).
+inline constexpr float field_left = -118.0f;
+inline constexpr float field_right = 118.0f;
+inline constexpr float field_bottom = -78.0f;
+inline constexpr float field_top = 68.0f;
+
 // A box relative to its owner's position: centre offset and half-extents.
 struct Box {
     float x = 0.0f, y = 0.0f, half_w = 0.0f, half_h = 0.0f;

@@ -15,12 +15,6 @@ namespace {
 using game::Facing;
 using game::KingState;
 
-// The open field a hero's body may stand in.
-constexpr float field_left = -118.0f;
-constexpr float field_right = 118.0f;
-constexpr float field_bottom = -78.0f;
-constexpr float field_top = 68.0f;
-
 // Closer than this to where it wants to be, a hero stops pressing; at a strike point it
 // swings once this close.
 constexpr float close_enough = 1.0f;
