@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "builders/builders.hpp"
+#include "callgrind_toggle.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "components/hero.hpp"
@@ -27,13 +28,6 @@
 #include "stage/stage_frame.hpp"
 #include "states/wave_defense/wave_defense.hpp"
 #include "support/stage_harness.hpp"
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define SRV_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
-#else
-#define SRV_TOGGLE_COLLECT() ((void)0)
-#endif
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <utility>
 
+#include "../callgrind_toggle.hpp"
 #include "autoplay/game_run.hpp"
 #include "components/effect.hpp"
 #include "components/item.hpp"
@@ -31,13 +32,6 @@
 #include "rendering/renderer.hpp"
 #include "stage/stage_frame.hpp"
 #include "support/headless.hpp"
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define SRV_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
-#else
-#define SRV_TOGGLE_COLLECT() ((void)0)
-#endif
 
 namespace {
 
