@@ -48,11 +48,7 @@ void GameRoot::initialize(lumora::EngineHandle& handle) {
     kept_language_ = resources_.current_language();
 
     lumora::Graphics graphics = handle.graphics();
-    if (save_data_.fullscreen) {
-        graphics.set_fullscreen(true);
-    } else {
-        set_windowed_scale(graphics, effective_window_scale(save_data_));
-    }
+    apply_window_mode(graphics, save_data_);
     set_volume_or_die(handle, music_mixer, effective_bgm_volume(save_data_));
     set_volume_or_die(handle, effects_mixer, effective_sfx_volume(save_data_));
     render_target_ = loaded_or_die(loader.create_render_texture(game_width, game_height),
@@ -75,12 +71,32 @@ void GameRoot::press_virtual_buttons(lumora::EngineHandle& handle) {
         });
 }
 
+// F11, or Alt+Enter, flips full screen from any screen; a window sized by hand keeps its size
+// as the window-size option. The Enter of Alt+Enter is the toggle's alone: no menu sees it.
+void GameRoot::follow_window(lumora::EngineHandle& handle) {
+    const lumora::InputSnapshot input = handle.input();
+    const bool alt = input.key_held(lumora::Key::LeftAlt) || input.key_held(lumora::Key::RightAlt);
+    const bool alt_enter = alt && input.key_pressed(lumora::Key::Enter);
+    lumora::Graphics graphics = handle.graphics();
+    if (input.key_pressed(lumora::Key::F11) || alt_enter) {
+        if (alt_enter) handle.set_key_state(lumora::Key::Enter, false);
+        save_data_.fullscreen = !save_data_.fullscreen;
+        apply_window_mode(graphics, save_data_);
+        return;
+    }
+    if (save_data_.fullscreen) return;
+    if (const auto scale = hand_sized_window_scale(graphics, save_data_)) {
+        save_data_.window_scale = *scale;
+    }
+}
+
 lumora::Status GameRoot::update(lumora::EngineHandle& handle) {
     if (first_update_) {
         start_boot_logo(handle);
         first_update_ = false;
     }
     press_virtual_buttons(handle);
+    follow_window(handle);
     const ScreenChange change = update_current_screen(handle);
     if (!is_stay(change)) apply(handle, change);
     if (!options_panel_open()) keep_language_choice(handle);
@@ -185,8 +201,7 @@ void GameRoot::keep_language_choice(lumora::EngineHandle& handle) {
     (void)write_settings(loader, settings_);
 }
 
-void GameRoot::window_closing(lumora::EngineHandle& handle) {
-    if (!options_panel_open()) return;
+void GameRoot::closing(lumora::EngineHandle& handle) {
     write_save_at_moment(handle, save_data_);
     keep_language_choice(handle);
 }

@@ -36,9 +36,9 @@ public:
     void initialize(lumora::EngineHandle& handle) override;
     lumora::Status update(lumora::EngineHandle& handle) override;
     void draw(lumora::EngineHandle& handle) override;
-    // An options panel still open keeps its changes: the save is written as closing the
-    // panel would have written it.
-    void window_closing(lumora::EngineHandle& handle) override;
+    // Whatever ends the run (Exit, Quit, the window's close) keeps the record as it stands:
+    // an options panel still open, the window's size, progress since the last write.
+    void closing(lumora::EngineHandle& handle) override;
 
     ScreenState state() const { return state_; }
     const SaveData& save_data() const { return save_data_; }
@@ -59,6 +59,7 @@ public:
 private:
     void start_boot_logo(lumora::EngineHandle& handle);
     void press_virtual_buttons(lumora::EngineHandle& handle);
+    void follow_window(lumora::EngineHandle& handle);
     ScreenChange update_current_screen(lumora::EngineHandle& handle);
     void apply(lumora::EngineHandle& handle, const ScreenChange& change);
     void enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music);

@@ -28,4 +28,18 @@ void set_windowed_scale(lumora::Graphics& graphics, std::uint64_t scale) {
                              static_cast<std::uint32_t>(game_height * fitted));
 }
 
+void apply_window_mode(lumora::Graphics& graphics, const SaveData& save) {
+    graphics.set_fullscreen(save.fullscreen);
+    if (!save.fullscreen) set_windowed_scale(graphics, effective_window_scale(save));
+}
+
+std::optional<std::uint64_t> hand_sized_window_scale(const lumora::Graphics& graphics,
+                                                     const SaveData& save) {
+    const std::uint64_t held = fitting_window_scale(largest_window_scale, graphics.windowed_size());
+    const std::uint64_t given =
+        fitting_window_scale(effective_window_scale(save), graphics.largest_window_size());
+    if (held == given) return std::nullopt;
+    return held;
+}
+
 }  // namespace game

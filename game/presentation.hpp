@@ -2,8 +2,10 @@
 // How the 256 x 240 game picture sits on the window.
 
 #include <cstdint>
+#include <optional>
 
 #include "lumora/graphics.hpp"
+#include "save/save_data.hpp"
 
 namespace game {
 
@@ -22,5 +24,14 @@ std::uint64_t fitting_window_scale(std::uint64_t wanted, lumora::WindowSize room
 // fits the display, so a choice made on a large screen never pushes the picture off a
 // smaller one; the choice itself is the caller's to keep. The engine centres the window.
 void set_windowed_scale(lumora::Graphics& graphics, std::uint64_t scale);
+
+// Full screen, or the window at the record's scale, as the save record says.
+void apply_window_mode(lumora::Graphics& graphics, const SaveData& save);
+
+// The window-size option a window the player sized by hand stands for: the largest whole
+// scale its client area holds (1-5). None when the window has the size the option itself
+// gives it on this display, so a choice larger than the display can hold is kept.
+std::optional<std::uint64_t> hand_sized_window_scale(const lumora::Graphics& graphics,
+                                                     const SaveData& save);
 
 }  // namespace game

@@ -64,7 +64,7 @@ public:
         inner_->draw(handle);
         draw_seconds += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    void window_closing(lumora::EngineHandle& handle) override { inner_->window_closing(handle); }
+    void closing(lumora::EngineHandle& handle) override { inner_->closing(handle); }
 
     // Runs `action` at the start of the next update, with the engine's handle.
     void before_next_update(std::function<void(lumora::EngineHandle&)> action) {

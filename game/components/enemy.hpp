@@ -87,7 +87,7 @@ struct MagiBoss {
     float elapsed = 0.0f;                  // in the current state
     std::optional<lumora::Entity> laser;
     MagiState state = MagiState::Intro;
-    std::int8_t hp = 1;
+    std::int8_t hp = 4;  // three hurts, the fourth hit ends it
 };
 
 struct MagiLaser {

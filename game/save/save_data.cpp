@@ -11,7 +11,6 @@ namespace game {
 namespace {
 
 constexpr std::uint64_t default_window_scale = 3;
-constexpr std::uint64_t largest_window_scale = 5;
 constexpr std::uint8_t largest_level = 4;
 
 double bounded_volume(double stored, double fallback) {

@@ -4,13 +4,15 @@
 //
 // GameRoot holds the one live record for the whole run; screens get copies, or GameRoot's
 // own record where they change it. The file is read once at start (load_save_data) and
-// rewritten whole, with GameRoot's current record, at exactly four moments:
+// rewritten whole, with GameRoot's current record, at these moments:
 //   1. when the main menu is entered;
 //   2. when the game-over screen is entered, before it is built;
 //   3. when the options panel is closed, from the main menu or from the pause menu;
-//   4. when a name has been entered on the leaderboard and the list updated.
-// Nothing is written at exit. A failed write is ignored: play goes on with the record in
-// memory and the next moment tries again.
+//   4. when a name has been entered on the leaderboard and the list updated;
+//   5. when an achievement completes in a stage (its unlock must not wait for the stage's end);
+//   6. when the run ends: Exit, Quit, or the window closed, from any screen.
+// A failed write is ignored: play goes on with the record in memory and the next moment tries
+// again.
 //
 // File layout, all numbers little-endian, no header, version or checksum: the members of
 // SaveData in declaration order. Kinds are u16 numbers, bools one byte 0 or 1, texts a u64
@@ -31,6 +33,8 @@
 namespace game {
 
 inline constexpr std::string_view save_file_name = "sowmire_reda_vezorad.sav";
+// The window-size option runs from 1 to this.
+inline constexpr std::uint64_t largest_window_scale = 5;
 
 struct LeaderboardEntry {
     std::string name;         // UTF-8, as typed on the leaderboard screen

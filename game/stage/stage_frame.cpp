@@ -49,10 +49,13 @@ void bless_heroes(lumora::EngineHandle& engine, WaveDefenseState& stage, bool vi
 
 void track_and_toast(StageFrame& frame, std::span<const AchievementKind> events) {
     if (events.empty()) return;
+    const std::size_t completed = frame.save.achievements.size();
     BuildContext b = frame.builder();
     for (std::string& text : track_achievements(frame.save, frame.stage.manifest, events)) {
         build_toast(b, std::move(text));
     }
+    // An unlock is kept at once: the run may end before the next write moment.
+    if (frame.save.achievements.size() != completed) write_save_at_moment(frame.engine, frame.save);
 }
 
 void report_king_defeated(StageFrame& frame) {
@@ -61,11 +64,16 @@ void report_king_defeated(StageFrame& frame) {
 }
 
 void pause_stage(WaveDefenseState& stage, lumora::EngineHandle& engine) {
+    stage.paused_from = stage.phase;
     stage.phase = WavePhase::Paused;
     if (!stage.music) return;
     if (auto paused = mixer_or_die(engine, music_mixer).pause(*stage.music); !paused) {
         lumora::fatal("Unable to pause the stage music", paused.error());
     }
+}
+
+bool pause_pressed(const StageFrame& frame) {
+    return frame.player(0).pressed(Check::Pause) || frame.player(1).pressed(Check::Pause);
 }
 
 bool any_player_pressed(const StageFrame& frame, Check check) {

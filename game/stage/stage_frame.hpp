@@ -54,8 +54,11 @@ void track_and_toast(StageFrame& frame, std::span<const AchievementKind> events)
 // The Grooble King is beaten: its achievement, with a toast for each text the tracker returns.
 void report_king_defeated(StageFrame& frame);
 
-// Enters the pause menu, pausing the stage's music.
+// Enters the pause menu, pausing the stage's music; resume goes back to the phase left.
 void pause_stage(WaveDefenseState& stage, lumora::EngineHandle& engine);
+
+// Either player's pause, whether or not the second player is in the stage.
+bool pause_pressed(const StageFrame& frame);
 
 // True if any player of the stage just pressed the check.
 bool any_player_pressed(const StageFrame& frame, Check check);

@@ -19,8 +19,10 @@ std::uint32_t award_score(WaveDefenseState& stage, std::uint32_t amount, std::ui
     float factor = speed_score_factor(stage.speed_multiplier);
     bool multiplied = false;
     stage.world.each<Hero, ScoreMultiplier>(
-        [&](lumora::Entity, const Hero&, const ScoreMultiplier& multiplier) {
-            if (multiplied) return;  // one factor at most: the first hero holding one
+        [&](lumora::Entity, const Hero& hero, const ScoreMultiplier& multiplier) {
+            // The card is the picking player's: the other player's points stay as they are.
+            // One factor at most, the first of the player's heroes holding one.
+            if (multiplied || hero.player_index != player) return;
             factor *= multiplier.factor;
             multiplied = true;
         });

@@ -65,6 +65,7 @@ struct WaveDefenseState {
     float rock_interval = 15.0f;
     bool rocks_enabled = true;
     WavePhase phase = WavePhase::Opening;
+    WavePhase paused_from = WavePhase::Playing;  // where resume goes back to
     bool king_defeated = false;
     bool survival = false;
     std::int8_t hit_stop_frames = 0;
@@ -74,8 +75,9 @@ struct WaveDefenseState {
     bool uses_gamepad_prompts = false;
 };
 
-// Adds the points of `amount`, scaled by the fast-forward bonus and a hero's score
-// multiplier, to every non-ghost hero of the player; returns the points added.
+// Adds the points of `amount`, scaled by the fast-forward bonus and the score multiplier of
+// one of the player's own heroes, to every non-ghost hero of the player; returns the points
+// added.
 std::uint32_t award_score(WaveDefenseState& stage, std::uint32_t amount, std::uint64_t player);
 
 // Enemies that keep the wave going: walking groobles, magi bosses not dying, every mungus

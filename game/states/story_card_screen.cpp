@@ -366,6 +366,9 @@ void enter_story_card(lumora::EngineHandle& handle, StoryCardState& story,
     const StoryCardSet set = story.resources.story_card_set(story_card_set_name(chapter));
     for (const StoryCardActor& actor : set.stack) story.queue.push_back(prepare(handle, actor));
     if (set.bgm) {
+        // The chapter's own music replaces whatever still plays: the sting of the stage just
+        // won, or the menu's loop.
+        clear_mixer_or_die(handle, music_mixer);
         story.set_music = play_looping_or_die(handle, music_mixer,
                                               load_sound_or_die(handle, story.resources, *set.bgm));
     }

@@ -137,7 +137,8 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
         case OptionsPanelPhase::Open: {
             const lumora::InputSnapshot snapshot = handle.input();
             const PanelInput input{PlayerInput(snapshot, 0), PlayerInput(snapshot, 1)};
-            if (input.pressed(Check::Back)) {
+            // Pause closes the panel as back does: it is the key that opened the menu below.
+            if (input.pressed(Check::Back) || input.pressed(Check::Pause)) {
                 panel_world_.each<lumora::Aseprite>(
                     [](lumora::Entity, lumora::Aseprite& sheet) { sheet.play("close"); });
                 phase_ = OptionsPanelPhase::Closing;
@@ -183,12 +184,13 @@ bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
             return step_volume(options.sfx_volume, effective_sfx_volume(options), direction);
         case OptionsRow::Fullscreen:
             options.fullscreen = !options.fullscreen;
-            graphics.set_fullscreen(options.fullscreen);
-            if (!options.fullscreen) set_windowed_scale(graphics, effective_window_scale(options));
+            apply_window_mode(graphics, options);
             return true;
         case OptionsRow::WindowScale: {
             const std::uint64_t scale = effective_window_scale(options);
-            if ((direction > 0 && scale >= 5) || (direction < 0 && scale <= 1)) return false;
+            if ((direction > 0 && scale >= largest_window_scale) || (direction < 0 && scale <= 1)) {
+                return false;
+            }
             options.window_scale = scale + static_cast<std::uint64_t>(direction > 0 ? 1 : -1);
             set_windowed_scale(graphics, options.window_scale);
             return true;

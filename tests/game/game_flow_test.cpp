@@ -123,6 +123,17 @@ TEST(GameFlow, ClosingTheWindowWithTheOptionsPanelOpenKeepsItsChanges) {
     EXPECT_NEAR(saved->bgm_volume, 0.0, 1e-9);
 }
 
+TEST(GameFlow, EscapeClosesTheOptionsPanelAsBackDoes) {
+    Scenario s;
+    reach_main_menu(s);
+    open_options(s);
+    s.tap(Key::Escape);
+    EXPECT_EQ(s.root().main_menu().options_panel->phase(), game::OptionsPanelPhase::Closing);
+    s.run_for(0.5);
+    EXPECT_FALSE(s.root().main_menu().options_panel.has_value());
+    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
+}
+
 TEST(GameFlow, VolumeClimbsInTenthsToExactlyOne) {
     Scenario s;
     reach_main_menu(s);
@@ -210,6 +221,47 @@ TEST(GameFlow, ExitEndsTheProgramWithStatusZero) {
     s.press(Key::Z);
     EXPECT_FALSE(s.step());
     EXPECT_EQ(s.engine().run(), 0);
+}
+
+TEST(GameFlow, ExitAndTheWindowsCloseKeepWhatChangedSinceTheLastWrite) {
+    for (const bool by_exit : {true, false}) {
+        game::SaveData windowed;
+        windowed.fullscreen = false;
+        windowed.window_scale = 2;
+        Scenario s(game::encode_save_data(windowed));
+        reach_main_menu(s);
+        s.resize_window_by_hand(1000, 800);  // holds the picture three times
+        s.step();
+        EXPECT_EQ(s.root().save_data().window_scale, 3u);
+        if (by_exit) {
+            for (int i = 0; i < 3; ++i) s.tap(Key::Down);
+            s.press(Key::Z);
+        } else {
+            s.close_window();
+        }
+        EXPECT_FALSE(s.step());
+
+        auto saved = game::decode_save_data(read_bytes(s.save_path()));
+        ASSERT_TRUE(saved) << saved.error().message;
+        EXPECT_EQ(saved->window_scale, 3u) << (by_exit ? "exit" : "close");
+    }
+}
+
+TEST(GameFlow, F11AndAltEnterFlipFullScreenAndNoMenuTakesTheEnter) {
+    game::SaveData windowed;
+    windowed.fullscreen = false;
+    windowed.window_scale = 2;
+    Scenario s(game::encode_save_data(windowed));
+    reach_main_menu(s);
+    s.tap(Key::F11);
+    EXPECT_TRUE(s.root().save_data().fullscreen);
+    s.press(Key::LeftAlt);
+    s.tap(Key::Enter);
+    s.release(Key::LeftAlt);
+    s.step();
+    EXPECT_FALSE(s.root().save_data().fullscreen);
+    EXPECT_EQ(s.root().state(), ScreenState::MainMenu);  // Enter alone starts the first entry
+    EXPECT_EQ(s.engine().window().drawable_width(), 512.0f);
 }
 
 TEST(GameFlow, SaveFileCutInHalfGivesTheDefaultsSilently) {

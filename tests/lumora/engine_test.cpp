@@ -163,7 +163,7 @@ TEST_F(Engine, ClosingTheWindowTellsTheGameOnceAndEndsTheLoopBeforeTheNextUpdate
             ++updates;
             return Status{};
         };
-        game.on_window_closing = [&](EngineHandle&) { ++closings; };
+        game.on_closing = [&](EngineHandle&) { ++closings; };
     });
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -58,12 +58,12 @@ public:
         return lumora::Status{};
     };
     std::function<void(lumora::EngineHandle&)> on_draw = [](lumora::EngineHandle&) {};
-    std::function<void(lumora::EngineHandle&)> on_window_closing = [](lumora::EngineHandle&) {};
+    std::function<void(lumora::EngineHandle&)> on_closing = [](lumora::EngineHandle&) {};
 
     void initialize(lumora::EngineHandle& h) override { on_initialize(h); }
     lumora::Status update(lumora::EngineHandle& h) override { return on_update(h); }
     void draw(lumora::EngineHandle& h) override { on_draw(h); }
-    void window_closing(lumora::EngineHandle& h) override { on_window_closing(h); }
+    void closing(lumora::EngineHandle& h) override { on_closing(h); }
 };
 
 // Encodes RGBA8 pixels (top row first) as a PNG file's bytes.

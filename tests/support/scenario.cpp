@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "core/window.hpp"
 #include "engine_settings.hpp"
 #include "save/save_data.hpp"
 #include "save/settings_file.hpp"
@@ -76,6 +77,18 @@ void Scenario::close_window() {
     SDL_Event close{};
     close.type = SDL_QUIT;
     SDL_PushEvent(&close);
+}
+
+void Scenario::resize_window_by_hand(int width, int height) {
+    SDL_Window* window = engine_->window().sdl_window();
+    SDL_SetWindowSize(window, width, height);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_RESIZED;
+    resized.window.windowID = SDL_GetWindowID(window);
+    resized.window.data1 = width;
+    resized.window.data2 = height;
+    SDL_PushEvent(&resized);
 }
 
 std::filesystem::path Scenario::save_path() const {

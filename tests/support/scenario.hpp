@@ -50,6 +50,8 @@ public:
     void release(lumora::Key key);
     // The window manager's close (Alt+F4), seen before the next frame.
     void close_window();
+    // The player drags the window to a new client size, as a window manager reports it.
+    void resize_window_by_hand(int width, int height);
 
     game::GameRoot& root() { return *root_; }
     lumora::Engine& engine() { return *engine_; }

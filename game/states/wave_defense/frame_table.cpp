@@ -78,11 +78,6 @@ void run_systems(StageFrame& frame, Column column) {
     }
 }
 
-// Either player's pause counts, whether or not the second player is in the stage.
-bool pause_pressed(const StageFrame& frame) {
-    return frame.player(0).pressed(Check::Pause) || frame.player(1).pressed(Check::Pause);
-}
-
 }  // namespace
 
 void delayed_sound_step(StageFrame& frame) {

@@ -10,13 +10,12 @@ namespace {
 enum class PauseItem : std::uint64_t { Resume = 0, Options = 1, MainMenu = 2, Quit = 3 };
 constexpr std::uint64_t last_item = 3;
 
+// Back to the phase the pause came from. Guessing it from the field instead would send an
+// intermission whose last grooble is still laying an egg back to Playing, with an empty
+// queue, and the wave after it would never come.
 void resume(StageFrame& frame) {
     WaveDefenseState& stage = frame.stage;
-    if (active_enemy_count(stage) > 0 || grooble_king_present(stage)) {
-        stage.phase = WavePhase::Playing;
-    } else {
-        stage.phase = WavePhase::Intermission;
-    }
+    stage.phase = stage.paused_from;
     stage.options_panel.reset();
     if (!stage.music) return;
     if (auto resumed = mixer_or_die(frame.engine, music_mixer).resume(*stage.music); !resumed) {
@@ -40,6 +39,12 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
     WaveDefenseState& stage = frame.stage;
     if (stage.options_panel) {
         update_options_panel(frame, resources);
+        return screen_change::Stay{};
+    }
+    // The key that paused the stage resumes it, wherever the cursor is.
+    if (pause_pressed(frame)) {
+        resume(frame);
+        play_sound(frame, "menu_accept");
         return screen_change::Stay{};
     }
     bool changed = false;

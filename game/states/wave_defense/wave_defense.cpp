@@ -45,9 +45,12 @@ void build_scenery(BuildContext& b) {
         lumora::Vec2 half_extents;
         bool drawn;  // a black band under the HUD
     };
+    // The side walls keep a hero whole on the field: the left one stands along the village's
+    // palisade (its stakes end at x = -96), the right one 3 px in from the edge, so a hero
+    // 16 px wide on a body 5 px either side of its middle never leaves the screen.
     for (const Bound& bound :
          {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
-          Bound{{144, 0}, {16, 500}, false}, Bound{{-144, 0}, {16, 500}, false}}) {
+          Bound{{141, 0}, {16, 500}, false}, Bound{{-112, 0}, {16, 500}, false}}) {
         const lumora::Entity wall = b.world.spawn_with(bound.at);
         if (bound.drawn) {
             (void)b.world.insert(
@@ -138,7 +141,10 @@ ScreenChange update_phase(StageFrame& frame, StageContext context) {
     const float delta = frame.delta;
     switch (stage.phase) {
         case WavePhase::Opening:
-            if (!stage.fade) {
+            // A player may stop before the first wave as well as during it.
+            if (pause_pressed(frame)) {
+                pause_stage(stage, frame.engine);
+            } else if (!stage.fade) {
                 stage.fade.emplace(FadeKind::Opening);
             } else if (fade_finished(stage, delta)) {
                 stage.phase = WavePhase::Playing;
@@ -187,8 +193,13 @@ ScreenChange update_phase(StageFrame& frame, StageContext context) {
             break;
         case WavePhase::BossIntro: boss_intro_frame(frame); break;
         case WavePhase::KingFallen:
-            if (stage.fade && fade_finished(stage, delta)) after_the_king(stage);
-            advance_animations(stage, delta);
+            // The field stands still under the fade to black and moves again once it ends.
+            if (!stage.fade) {
+                advance_animations(stage, delta);
+            } else if (fade_finished(stage, delta)) {
+                after_the_king(stage);
+                advance_animations(stage, delta);
+            }
             break;
         case WavePhase::HeroesRest:
             advance_animations(stage, delta);
@@ -281,7 +292,6 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
         lumora::fatal("Unable to draw the stage", drawn.error());
     }
     draw_hud(handle, stage);
-    if (stage.phase == WavePhase::Paused) draw_pause_menu(handle, stage, save, resources);
     if (stage.phase == WavePhase::GameOverFade || stage.phase == WavePhase::StageClearFade) {
         draw_end_darkening(graphics, stage.end_timer);
     }
@@ -290,6 +300,8 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
             lumora::fatal("Unable to draw the screen fade", drawn.error());
         }
     }
+    // Over the fade: a stage paused while it opens shows its menu whole.
+    if (stage.phase == WavePhase::Paused) draw_pause_menu(handle, stage, save, resources);
 }
 
 }  // namespace game

@@ -118,9 +118,10 @@ public:
     virtual void initialize(EngineHandle& handle) = 0;
     virtual Status update(EngineHandle& handle) = 0;
     virtual void draw(EngineHandle& handle) = 0;
-    // The player closed the window; the loop ends without another update. The last chance
-    // to keep a change the player made and has not confirmed yet.
-    virtual void window_closing(EngineHandle& /*handle*/) {}
+    // The loop is ending, once, whatever ended it: the player closed the window (no update
+    // follows), or the game asked to quit (after the frame that asked). The last chance to
+    // keep what must outlive the run.
+    virtual void closing(EngineHandle& /*handle*/) {}
 };
 
 struct EngineOptions {
@@ -160,6 +161,7 @@ private:
     void update();
     void draw();
     void deliver_events();
+    void tell_closing();
     EngineHandle make_handle(double fps, float delta);
 
     // Destroyed bottom-up: the game first, the window (and its GL context) last.
@@ -174,6 +176,7 @@ private:
     double last_update_ = 0.0;
     FrameTimes frame_times_;
     bool quit_requested_ = false;
+    bool closing_told_ = false;
 };
 
 // The entry point's whole job: start the engine with the game and run it. Fatal errors

@@ -70,6 +70,9 @@ public:
     // display's usable bounds (without panels and docks) less the window's frame, where the
     // platform reports it. 0 x 0 when the platform cannot tell.
     WindowSize largest_window_size() const;
+    // The client size the window has out of full screen, or returns to: the last one asked
+    // for, or the one the player gave it by hand since (a drag, maximise).
+    WindowSize windowed_size() const;
     // The window's drawable size in pixels.
     Vec2 screen_size() const;
 

@@ -1,5 +1,6 @@
 #include "lumora/engine.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -124,12 +125,13 @@ void Engine::deliver_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
-            if (!quit_requested_) {
-                EngineHandle handle = make_handle(frame_times_.fps(), 0.0f);
-                game_->window_closing(handle);
-            }
+            tell_closing();
             quit_requested_ = true;
             continue;
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            window_->resized(static_cast<std::uint32_t>(std::max(event.window.data1, 1)),
+                             static_cast<std::uint32_t>(std::max(event.window.data2, 1)));
         }
         input_->handle_event(event, window_->drawable_height());
     }
@@ -173,11 +175,19 @@ void Engine::draw() {
     window_->present();
 }
 
+void Engine::tell_closing() {
+    if (closing_told_) return;
+    closing_told_ = true;
+    EngineHandle handle = make_handle(frame_times_.fps(), 0.0f);
+    game_->closing(handle);
+}
+
 bool Engine::run_frame() {
     deliver_events();
     if (quit_requested_) return false;
     update();
     draw();
+    if (quit_requested_) tell_closing();  // the game asked during this frame
     return !quit_requested_;
 }
 

@@ -141,6 +141,11 @@ void Window::set_size(std::uint32_t width, std::uint32_t height) {
     if (!is_fullscreen()) centre();
 }
 
+void Window::resized(std::uint32_t width, std::uint32_t height) {
+    if (is_fullscreen()) return;
+    windowed_size_ = {width, height};
+}
+
 bool Window::is_fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -31,6 +31,10 @@ public:
     // Resizes the client area and centres the window on its display; in full screen the
     // size is kept for when the window leaves it.
     void set_size(std::uint32_t width, std::uint32_t height);
+    // The window manager gave the window a new size (the player dragged its edge or
+    // maximised it): out of full screen, that is the size it keeps and returns to.
+    void resized(std::uint32_t width, std::uint32_t height);
+    WindowSize windowed_size() const { return windowed_size_; }
     // The largest client area the window can have on its display (see Graphics).
     WindowSize largest_size() const;
     void present();
@@ -45,8 +49,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    // The client size last asked for outside full screen. Centring goes by it rather than
-    // by what SDL reports, which can lag while a window manager applies a change.
+    // The client size last asked for, or given by hand, outside full screen. Centring goes
+    // by it rather than by what SDL reports, which can lag while a window manager applies a
+    // change.
     WindowSize windowed_size_;
 };
 

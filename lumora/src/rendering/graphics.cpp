@@ -213,6 +213,10 @@ WindowSize Graphics::largest_window_size() const {
     return window_.largest_size();
 }
 
+WindowSize Graphics::windowed_size() const {
+    return window_.windowed_size();
+}
+
 Vec2 Graphics::screen_size() const {
     return {window_.drawable_width(), window_.drawable_height()};
 }

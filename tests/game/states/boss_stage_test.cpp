@@ -143,8 +143,13 @@ TEST(BossStage, TheKingFallsTheFloodComesAndTheHeroesRestIntoTheNextChapterNever
     EXPECT_EQ(std::count(h.save().achievements.begin(), h.save().achievements.end(),
                          game::AchievementKind::KingDefeated),
               1);
+    const auto hero_sheet = [&] { return h.world().get<lumora::Aseprite>(h.stage().heroes[0]); };
+    const float held = hero_sheet()->total_elapsed;
+    h.step(10);
+    EXPECT_EQ(hero_sheet()->total_elapsed, held) << "the field stands still under the fade";
 
     ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Opening; }, 400));
+    EXPECT_GT(hero_sheet()->total_elapsed, held);
     EXPECT_TRUE(h.world().query<GroobleFinalBoss>().empty());
     EXPECT_FALSE(h.world().contains(ghost));
     EXPECT_EQ(h.hero_at(), (lumora::Position{0, 0}));

@@ -332,6 +332,17 @@ TEST(StoryCards, EachChapterHandsOverToWhatFollowsIt) {
     }
 }
 
+TEST(StoryCards, AChaptersMusicReplacesTheStageStingStillPlaying) {
+    StoryHarness h;
+    h.with_engine([&](lumora::EngineHandle& handle) {
+        game::play_or_die(handle, game::music_mixer,
+                          game::load_sound_or_die(handle, h.resources(), "victory_sting"));
+    });
+    h.enter(1);
+    ASSERT_TRUE(h.story().set_music);
+    EXPECT_EQ(h.playing("BGM"), std::vector<lumora::InstanceId>{*h.story().set_music});
+}
+
 TEST(StoryCards, ChaptersPastTheLastTellTheFirstSetAgain) {
     EXPECT_EQ(game::story_card_set_name(0), "brave_first_step");
     EXPECT_EQ(game::story_card_set_name(5), "reincarnation_of_the_hero");

@@ -53,6 +53,70 @@ TEST(WaveDefense, APausePressedInAPlayingFrameEndsItBeforeTheSpawner) {
     EXPECT_EQ(h.stage().phase, WavePhase::Playing);
 }
 
+TEST(WaveDefense, APauseInAnIntermissionResumesIntoItThoughAGroobleStillWalks) {
+    StageHarness h;
+    ASSERT_TRUE(h.reach_playing());
+    clear_wave(h);
+    const lumora::Entity layer = h.still_grooble({60, 0});
+    h.world().get<game::Grooble>(layer)->kind = game::GroobleKind::Bomber;
+    h.world().get<game::Grooble>(layer)->state = game::GroobleState::LayingEgg;
+    h.step();  // a grooble laying an egg does not hold the wave
+    ASSERT_EQ(h.stage().phase, WavePhase::Intermission);
+    ASSERT_EQ(h.stage().wave, 1u);
+    h.world().get<game::Grooble>(layer)->state = game::GroobleState::Walking;  // and walks on
+
+    h.step(1, keys({}, {Key::Escape}));
+    ASSERT_EQ(h.stage().phase, WavePhase::Paused);
+    h.step(1, keys({}, {Key::Z}));
+    EXPECT_EQ(h.stage().phase, WavePhase::Intermission);
+    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == WavePhase::Playing; }, 200));
+    EXPECT_FALSE(h.stage().spawn_queue.empty()) << "the second wave comes";
+    EXPECT_EQ(h.stage().wave, 1u);
+}
+
+TEST(WaveDefense, EscapePausesTheOpeningAndTheMenuAndResumesWhereItWas) {
+    StageHarness h;
+    h.step(5);
+    ASSERT_EQ(h.stage().phase, WavePhase::Opening);
+    h.step(1, keys({}, {Key::Escape}));
+    ASSERT_EQ(h.stage().phase, WavePhase::Paused);
+    h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "pause_opening.png");
+    h.step(1, keys({}, {Key::Down}));  // the cursor away from resume
+    h.step(1, keys({}, {Key::Escape}));
+    EXPECT_EQ(h.stage().phase, WavePhase::Opening);
+    EXPECT_TRUE(h.reach_playing());
+}
+
+TEST(WaveDefense, AnAchievementWonInAStageIsOnDiskAtOnce) {
+    StageHarness h;
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
+    h.hero().score = 800'000;
+    h.step();
+    game::SaveData on_disk;
+    h.with_engine([&](lumora::EngineHandle& handle) {
+        lumora::AssetLoader loader = handle.loader();
+        on_disk = game::load_save_data(loader);
+    });
+    EXPECT_EQ(on_disk.achievements,
+              std::vector<game::AchievementKind>{game::AchievementKind::LuckySevens});
+    EXPECT_NE(std::find(on_disk.unlocked_heroes.begin(), on_disk.unlocked_heroes.end(),
+                        game::HeroKind::Sniper),
+              on_disk.unlocked_heroes.end());
+}
+
+TEST(WaveDefense, AHeroStopsAtThePalisadeAndAtTheRightEdgeWholeOnTheScreen) {
+    StageHarness h;
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
+    h.step(60 * 3, keys({Key::Left}));
+    EXPECT_GE(h.hero_at().x, -96.0f + 5.0f - 0.5f) << "the body keeps this side of the stakes";
+    EXPECT_LT(h.hero_at().x, -88.0f);
+    h.step(60 * 6, keys({Key::Right}));
+    EXPECT_LE(h.hero_at().x, 128.0f - 8.0f + 0.5f) << "the sprite keeps on the screen";
+    EXPECT_GT(h.hero_at().x, 116.0f);
+}
+
 TEST(WaveDefense, HitStopFreezesAOnePlayerStageAndNeverATwoPlayerOne) {
     for (const std::size_t players : {1u, 2u}) {
         StageHarness h({.players = std::vector<game::PlayerPick>(players)});
@@ -82,6 +146,17 @@ TEST(WaveDefense, AwardScoreAppliesTheSpeedBonusAndOneMultiplierToNonGhostHeroes
     EXPECT_EQ(stage.world.get<Hero>(ghost)->score, 0u);
     EXPECT_EQ(stage.world.get<Hero>(other)->score, 0u);
     EXPECT_EQ(game::total_score(stage), 2800u);
+}
+
+TEST(WaveDefense, AScoreMultiplierScalesOnlyThePointsOfThePlayerWhoPickedIt) {
+    game::WaveDefenseState stage;
+    const auto first = stage.world.spawn_with(Hero{.player_index = 0});
+    const auto second =
+        stage.world.spawn_with(Hero{.player_index = 1}, game::ScoreMultiplier{.factor = 2.0f});
+    EXPECT_EQ(game::award_score(stage, 1000, 0), 1000u);
+    EXPECT_EQ(game::award_score(stage, 1000, 1), 2000u);
+    EXPECT_EQ(stage.world.get<Hero>(first)->score, 1000u);
+    EXPECT_EQ(stage.world.get<Hero>(second)->score, 2000u);
 }
 
 TEST(WaveDefense, ADownedSurvivalHeroGetsUpAtTheNextWaveWithOneSound) {

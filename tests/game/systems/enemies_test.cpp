@@ -263,7 +263,7 @@ TEST(Enemies, AMagiBossShrugsOffHitsInItsIntroThenCastsABeamThatFiresAtTwoPointT
     const Entity magi = h.world().query<game::MagiBoss>().front();
     EXPECT_EQ(tag(h, magi), "intro");
     EXPECT_TRUE(game::deal_damage(h.world(), magi, 1, 0).registered);
-    EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 1);
+    EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 4);
 
     ASSERT_GE(frames_until(
                   h, [&] { return !h.world().query<game::MagiLaser>().empty(); }, 120),
@@ -286,7 +286,7 @@ TEST(Enemies, AMagiBossShrugsOffHitsInItsIntroThenCastsABeamThatFiresAtTwoPointT
     EXPECT_EQ(tag(h, magi), "laughing");
 }
 
-TEST(Enemies, AMagiBossStruckWhileCastingTakesItsBeamAndHumsAlongAndScores2500) {
+TEST(Enemies, AMagiBossIsHurtByAHitAndFallsToTheFourthTakingItsBeamAndHumsAlongFor2500) {
     StageHarness h;
     empty_playing_stage(h);
     const Entity magi = h.build([](game::BuildContext& b) {
@@ -297,7 +297,23 @@ TEST(Enemies, AMagiBossStruckWhileCastingTakesItsBeamAndHumsAlongAndScores2500) 
               0);
     h.step(30);
 
-    EXPECT_TRUE(game::deal_damage(h.world(), magi, 1, 0).killed);
+    const game::DamageResult first = game::deal_damage(h.world(), magi, 1, 0);
+    EXPECT_TRUE(first.registered);
+    EXPECT_FALSE(first.killed);
+    h.step();
+    EXPECT_EQ(tag(h, magi), "hit");
+    EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 3);
+    EXPECT_EQ(game::active_enemy_count(h.stage()), 1u);
+    // Hurt, it shrugs off blows until it stands again.
+    EXPECT_FALSE(game::deal_damage(h.world(), magi, 3, 0).killed);
+    ASSERT_GE(
+        frames_until(
+            h,
+            [&] { return h.world().get<game::MagiBoss>(magi)->state == game::MagiState::Waiting; },
+            60),
+        0);
+
+    EXPECT_TRUE(game::deal_damage(h.world(), magi, 3, 0).killed);
     h.step();
     EXPECT_EQ(tag(h, magi), "death");
     EXPECT_TRUE(h.world().query<game::MagiLaser>().empty());
