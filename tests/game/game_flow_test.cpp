@@ -88,7 +88,7 @@ TEST(GameFlow, CursorStopsAtTheEndsSilently) {
     const auto before = newest_instance(s, "SFX");
     s.tap(Key::Up);
     EXPECT_EQ(s.root().main_menu().cursor_index, 0u);
-    EXPECT_EQ(newest_instance(s, "SFX"), before);
+    EXPECT_LE(newest_instance(s, "SFX"), before);  // an older sound may have ended
     for (int i = 0; i < 5; ++i) s.tap(Key::Down);
     EXPECT_EQ(s.root().main_menu().cursor_index, 3u);
 }
@@ -176,7 +176,7 @@ TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {
     const auto before = newest_instance(s, "SFX");
     s.tap(Key::Left);
     EXPECT_EQ(s.root().save_data().window_scale, 1u);
-    EXPECT_EQ(newest_instance(s, "SFX"), before);
+    EXPECT_LE(newest_instance(s, "SFX"), before);  // an older sound may have ended
     s.tap(Key::Right);
     EXPECT_EQ(s.root().save_data().window_scale, 2u);
     s.step();

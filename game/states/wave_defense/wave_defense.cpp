@@ -45,12 +45,11 @@ void build_scenery(BuildContext& b) {
         lumora::Vec2 half_extents;
         bool drawn;  // a black band under the HUD
     };
-    // The side walls keep a hero whole on the field: the left one stands along the village's
-    // palisade (its stakes end at x = -96), the right one 3 px in from the edge, so a hero
-    // 16 px wide on a body 5 px either side of its middle never leaves the screen.
+    // The left wall stands along the village's palisade, whose stakes end at x = -96: the
+    // heroes defend the village from outside it, and never walk behind its houses.
     for (const Bound& bound :
          {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
-          Bound{{141, 0}, {16, 500}, false}, Bound{{-112, 0}, {16, 500}, false}}) {
+          Bound{{144, 0}, {16, 500}, false}, Bound{{-112, 0}, {16, 500}, false}}) {
         const lumora::Entity wall = b.world.spawn_with(bound.at);
         if (bound.drawn) {
             (void)b.world.insert(

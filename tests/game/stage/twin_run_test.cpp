@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "components/enemy.hpp"
 #include "components/hero.hpp"
 #include "support/stage_harness.hpp"
 
@@ -49,26 +51,62 @@ std::vector<std::int64_t> fingerprint(StageHarness& h) {
     return seen;
 }
 
-// Fingerprints every 300 frames of a two-player survival run.
-std::vector<std::vector<std::int64_t>> play(int frames, std::uint64_t seed = 1234) {
+struct PlayedRun {
+    std::vector<std::vector<std::int64_t>> prints;  // every 300 frames
+    std::size_t most_enemies = 0;                   // the most groobles on the field at once
+    std::uint32_t score = 0;                        // both players', at the end
+};
+
+// A two-player survival run.
+PlayedRun play(int frames, std::uint64_t seed = 1234) {
     StageHarness h({.players = std::vector<game::PlayerPick>(2), .seed = seed});
-    std::vector<std::vector<std::int64_t>> prints;
+    PlayedRun run;
     for (int frame = 0; frame < frames; ++frame) {
         h.step(1, scripted_input(frame));
-        if (frame % 300 == 299) prints.push_back(fingerprint(h));
+        run.most_enemies = std::max(run.most_enemies, h.world().query<game::Grooble>().size());
+        if (frame % 300 == 299) run.prints.push_back(fingerprint(h));
     }
-    return prints;
+    run.score = game::total_score(h.stage());
+    return run;
+}
+
+// FNV-1a over every number of every fingerprint, in order.
+std::uint64_t hash_of(const PlayedRun& run) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto& print : run.prints) {
+        for (const std::int64_t value : print) {
+            for (int byte = 0; byte < 8; ++byte) {
+                hash ^= static_cast<std::uint64_t>(value) >> (8 * byte) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
 }
 
 TEST(TwinRun, TheSameSeedAndInputGiveTheSameStageFrameForFrame) {
-    const auto first = play(3600);
-    const auto second = play(3600);
-    ASSERT_EQ(first.size(), second.size());
-    for (std::size_t k = 0; k < first.size(); ++k) {
-        EXPECT_EQ(first[k], second[k]) << "the runs part before frame " << (k + 1) * 300;
+    const PlayedRun first = play(3600);
+    const PlayedRun second = play(3600);
+    ASSERT_EQ(first.prints.size(), second.prints.size());
+    for (std::size_t k = 0; k < first.prints.size(); ++k) {
+        EXPECT_EQ(first.prints[k], second.prints[k])
+            << "the runs part before frame " << (k + 1) * 300;
     }
     // The run did something worth comparing: enemies came and the heroes scored.
-    EXPECT_GT(first.back().size(), 20u);
+    EXPECT_GE(first.most_enemies, 3u);
+    EXPECT_GT(first.score, 0u);
+}
+
+// The stage as it plays today, pinned: any change in what a stage does, anywhere (a speed, a
+// damage, the order of a frame, one more draw from the generator), changes this number. A
+// change meant to keep behaviour must keep it; one meant to change it pins it again: run this
+// test, check the run still looks right, and write the hash it prints here.
+TEST(TwinRun, APinnedRunPlaysAsItAlwaysHas) {
+    constexpr std::uint64_t pinned = 0x487b1dd11885daed;
+    const PlayedRun run = play(2400, 99);
+    EXPECT_GE(run.most_enemies, 3u);
+    EXPECT_GT(run.score, 0u);
+    EXPECT_EQ(hash_of(run), pinned) << "pin again with 0x" << std::hex << hash_of(run);
 }
 
 }  // namespace

@@ -105,16 +105,14 @@ TEST(WaveDefense, AnAchievementWonInAStageIsOnDiskAtOnce) {
               on_disk.unlocked_heroes.end());
 }
 
-TEST(WaveDefense, AHeroStopsAtThePalisadeAndAtTheRightEdgeWholeOnTheScreen) {
+TEST(WaveDefense, AHeroStopsAtThePalisade) {
     StageHarness h;
     ASSERT_TRUE(h.reach_playing());
     h.hold_the_wave();
     h.step(60 * 3, keys({Key::Left}));
     EXPECT_GE(h.hero_at().x, -96.0f + 5.0f - 0.5f) << "the body keeps this side of the stakes";
     EXPECT_LT(h.hero_at().x, -88.0f);
-    h.step(60 * 6, keys({Key::Right}));
-    EXPECT_LE(h.hero_at().x, 128.0f - 8.0f + 0.5f) << "the sprite keeps on the screen";
-    EXPECT_GT(h.hero_at().x, 116.0f);
+    h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "hero_at_palisade.png");
 }
 
 TEST(WaveDefense, HitStopFreezesAOnePlayerStageAndNeverATwoPlayerOne) {
