@@ -23,7 +23,7 @@
 namespace test_support {
 
 // The open field a hero's body may stand in (the walls' inner faces, less its body).
-inline constexpr float field_left = -86.0f;
+inline constexpr float field_left = -83.0f;
 inline constexpr float field_right = 118.0f;
 inline constexpr float field_bottom = -78.0f;
 inline constexpr float field_top = 68.0f;

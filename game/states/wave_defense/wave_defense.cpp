@@ -46,10 +46,11 @@ void build_scenery(BuildContext& b) {
         bool drawn;  // a black band under the HUD
     };
     // The left wall stands along the village's palisade, whose stakes end at x = -96: the
-    // heroes defend the village from outside it, and never walk behind its houses.
+    // heroes defend the village from outside it, whole in front of the stakes (a hero's body
+    // reaches 5 px and its picture 8 px either side of its middle), never behind its houses.
     for (const Bound& bound :
          {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
-          Bound{{144, 0}, {16, 500}, false}, Bound{{-112, 0}, {16, 500}, false}}) {
+          Bound{{144, 0}, {16, 500}, false}, Bound{{-109, 0}, {16, 500}, false}}) {
         const lumora::Entity wall = b.world.spawn_with(bound.at);
         if (bound.drawn) {
             (void)b.world.insert(

@@ -110,8 +110,8 @@ TEST(WaveDefense, AHeroStopsAtThePalisade) {
     ASSERT_TRUE(h.reach_playing());
     h.hold_the_wave();
     h.step(60 * 3, keys({Key::Left}));
-    EXPECT_GE(h.hero_at().x, -96.0f + 5.0f - 0.5f) << "the body keeps this side of the stakes";
-    EXPECT_LT(h.hero_at().x, -88.0f);
+    EXPECT_GE(h.hero_at().x, -96.0f + 8.0f - 0.5f) << "the picture keeps in front of the stakes";
+    EXPECT_LT(h.hero_at().x, -85.0f);
     h.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "hero_at_palisade.png");
 }
 
