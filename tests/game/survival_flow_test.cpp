@@ -11,6 +11,7 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "save/save_data.hpp"
+#include "states/survival_select_screen.hpp"
 #include "support/scenario.hpp"
 
 namespace {
@@ -116,6 +117,62 @@ TEST(SurvivalSelect, LockedHeroesAndSkinsShowButCannotBeReadied) {
     s.tap(Key::Up);
     s.tap(Key::Z);
     EXPECT_TRUE(slot(s, 0).ready);
+}
+
+// The cursor bobs and the chosen hero's banner shines: a tag is played only when it changes,
+// not restarted on every frame.
+TEST(SurvivalSelect, IdleCursorAndTheChosenBannerAnimate) {
+    Scenario s;
+    reach_survival_select(s);
+    s.run_for(1.0);
+    const game::SurvivalSelectState& select = s.root().survival_select();
+    const auto* cursor = select.world.get<lumora::Aseprite>(slot(s, 0).cursor);
+    const auto* banner = select.world.get<lumora::Aseprite>(select.columns[0].backdrop);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(cursor->current_animation, "idle");
+    EXPECT_GT(cursor->total_elapsed, 0.9f) << "the cursor's bob is not restarted";
+    EXPECT_EQ(banner->current_animation, "selected");
+    EXPECT_GT(banner->total_elapsed, 0.9f) << "the banner's shine is not restarted";
+}
+
+std::string card_texture(Scenario& s, std::size_t column) {
+    const game::SurvivalSelectState& select = s.root().survival_select();
+    const auto* sheet = select.world.get<lumora::Aseprite>(select.columns.at(column).hero);
+    return sheet ? sheet->sprite.texture.text() : std::string();
+}
+
+TEST(SurvivalSelect, TheBigCardWearsTheChosenLookAndALockedOneItsHerosOwn) {
+    Scenario s;
+    reach_survival_select(s);
+    const std::string hammer = card_texture(s, 0);
+    s.tap(Key::Down);  // the heroine, unlocked
+    EXPECT_NE(card_texture(s, 0).find("sowmire_heroine"), std::string::npos) << card_texture(s, 0);
+    EXPECT_FALSE(game::column_shows_padlock(s.root().survival_select(), 0));
+    s.tap(Key::Down);  // the cat skin, locked: the hero's own look under a padlock
+    EXPECT_EQ(card_texture(s, 0), hammer);
+    EXPECT_TRUE(game::column_shows_padlock(s.root().survival_select(), 0));
+    s.tap(Key::Right);  // the boxer, locked
+    EXPECT_EQ(card_texture(s, 0), hammer) << "an empty column shows its hero's own look";
+    EXPECT_TRUE(game::column_shows_padlock(s.root().survival_select(), 1));
+    EXPECT_TRUE(game::column_shows_padlock(s.root().survival_select(), 2));
+}
+
+TEST(SurvivalSelect, StartOrDetailsOnALockedHeroIsRefusedWithASound) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Right);  // the boxer, locked
+    s.run_for(0.5);     // the move's sound ends
+    for (const Key key : {Key::Z, Key::V}) {
+        const std::size_t before = playing(s, "SFX");
+        s.press(key);
+        s.step();
+        EXPECT_EQ(playing(s, "SFX"), before + 1) << "the refusal sounds";
+        s.release(key);
+        s.run_for(0.5);
+        EXPECT_FALSE(slot(s, 0).ready);
+        EXPECT_FALSE(s.root().survival_select().details.has_value());
+    }
 }
 
 TEST(SurvivalSelect, StartWaitsForEveryPresentPlayerAndTwoPlayersGetATwoPlayerStage) {
