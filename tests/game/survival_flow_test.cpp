@@ -11,6 +11,7 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "save/save_data.hpp"
+#include "states/game_over.hpp"
 #include "states/survival_select_screen.hpp"
 #include "support/scenario.hpp"
 
@@ -344,6 +345,45 @@ TEST(GameOver, TwoFallenHeroesTauntsAfterFiveSecondsAndTryAgainReplaysTheSamePic
     EXPECT_EQ(s.root().wave_defense().players, picks);
     EXPECT_TRUE(s.root().wave_defense().survival);
     EXPECT_EQ(s.root().wave_defense().stage, 0u);
+}
+
+TEST(GameOver, QuitAsksOnceBeforeClosingTheGame) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    lose_stage(s);
+    tap_times(s, Key::Down, 3);
+    ASSERT_EQ(s.root().game_over().cursor_index, 3u);
+    s.tap(Key::Z);
+    EXPECT_TRUE(s.step()) << "the first press only asks";
+    EXPECT_TRUE(s.root().game_over().quit_asked);
+    s.write_picture(screenshots / "game_over_quit.png");
+    s.tap(Key::Up);  // changing one's mind withdraws the question
+    EXPECT_FALSE(s.root().game_over().quit_asked);
+    s.tap(Key::Down);
+    s.tap(Key::Z);
+    s.press(Key::Z);
+    EXPECT_FALSE(s.step()) << "the second press closes the game";
+}
+
+TEST(GameOver, TauntsRiseBetweenTheHeroesHeadsAndTheWaveLine) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    lose_stage(s);
+    std::vector<float> tops;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        s.step();
+        s.root().game_over().world.each<lumora::Label, lumora::Position>(
+            [&](lumora::Entity, const lumora::Label&, const lumora::Position& at) {
+                tops.push_back(at.y);
+            });
+    }
+    ASSERT_FALSE(tops.empty());
+    EXPECT_GE(*std::min_element(tops.begin(), tops.end()), 20.0f) << "over the stars (y 8)";
+    EXPECT_LE(*std::max_element(tops.begin(), tops.end()), 52.0f) << "under the wave line";
 }
 
 TEST(Leaderboard, ViewOfAThousandEntriesLoadsAndScrollsWithinTheList) {
