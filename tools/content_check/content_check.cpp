@@ -96,7 +96,8 @@ std::optional<char32_t> drawn_as(char32_t point) {
     return point;
 }
 
-// The text with each field in braces ("{wave}") replaced by the fill, as the code fills it.
+// The text with each field in braces ("{wave}") replaced by the fill, as the code fills it:
+// a field's name is never drawn.
 std::string filled(std::string text, const std::optional<std::string>& fill) {
     if (!fill) return text;
     for (std::size_t open = text.find('{'); open != std::string::npos;
@@ -580,8 +581,8 @@ void ContentChecker::check_font_use(const game::ResourceManifest& manifest, std:
             const auto found = language.texts.find(label);
             if (found == language.texts.end()) continue;  // the label check reports it
             for (const std::string& text : found->second) {
-                texts.push_back({text, "label " + lumora::quoted(label) + " in " +
-                                           lumora::quoted(language.language)});
+                texts.push_back({filled(text, ""), "label " + lumora::quoted(label) + " in " +
+                                                       lumora::quoted(language.language)});
             }
         }
         if (use.language_names) texts.push_back({language.language, "the language names"});
