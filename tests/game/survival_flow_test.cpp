@@ -319,13 +319,18 @@ TEST(Leaderboard, NameTypedAfterALostRunIsSavedInOrderAndShownAfterARestart) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), typed), shown.end());
 }
 
-TEST(GameOver, TwoFallenHeroesTauntsAfterFiveSecondsAndTryAgainReplaysTheSamePicks) {
-    Scenario s;
+// Players 1 and 2 ready on the hammer hero's first two looks, and the stage begins.
+void start_two_player_run(Scenario& s) {
     reach_survival_select(s);
     s.tap(Key::G);
     s.tap(Key::Z);
     s.tap(Key::G);
     start_run(s);
+}
+
+TEST(GameOver, TwoFallenHeroesTauntsAfterFiveSecondsAndTryAgainReplaysTheSamePicks) {
+    Scenario s;
+    start_two_player_run(s);
     const std::vector<PlayerPick> picks = s.root().wave_defense().players;
     lose_stage(s);
 
@@ -530,11 +535,7 @@ TEST(Leaderboard, LongNamesAndHugeWavesKeepToTheirColumns) {
 
 TEST(Leaderboard, TwoHeroesOfTheRunStandOnTheScreenDuringTheNameEntry) {
     Scenario s;
-    reach_survival_select(s);
-    s.tap(Key::G);
-    s.tap(Key::Z);
-    s.tap(Key::G);
-    start_run(s);
+    start_two_player_run(s);
     lose_stage(s);
     s.tap(Key::Z);
     ASSERT_EQ(s.root().state(), ScreenState::Leaderboard);
