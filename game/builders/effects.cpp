@@ -14,6 +14,9 @@ namespace game {
 namespace {
 
 constexpr std::uint16_t small_font_size = 7;
+// A toast's text is centred on its 96 px ribbon at screen x 45: its 82 px run from x 4 to
+// the ribbon's cut tail at x 86, and the ribbon's left end still runs off the screen.
+constexpr float toast_x = -83.0f;
 
 // Toasts stack at the lower left, youngest lowest, 14 units apart.
 void restack_toasts(lumora::World& world) {
@@ -74,7 +77,7 @@ lumora::Entity build_toast(BuildContext& b, std::string text) {
         .z_index = 9999.0f,
     };
     const lumora::Entity toast =
-        b.world.spawn_with(std::move(label), banner, lumora::Position{-92, -80},
+        b.world.spawn_with(std::move(label), banner, lumora::Position{toast_x, -80},
                            ToastNotification{}, EntityLifetime{.lifetime = 3.0f});
     restack_toasts(b.world);
     return toast;

@@ -4,6 +4,7 @@
 
 #include "achievements.hpp"
 #include "content_loading.hpp"
+#include "label_text.hpp"
 
 namespace game {
 
@@ -39,7 +40,8 @@ void bless_heroes(lumora::EngineHandle& engine, WaveDefenseState& stage, bool vi
             hero->base_attack_time *= 2.0f;
         }
         ++hero->blessings;
-        toasts.push_back("P" + std::to_string(k + 1) + " BLSSD");
+        toasts.push_back(fill_in(label_text(stage.manifest, "toast_blessed", 0),
+                                 {{"{player}", std::to_string(k + 1)}}));
         if (visible) build_blessing_effects(b, entity);
     }
     play_or_die(engine, effects_mixer, load_sound_file_or_die(engine, "sfx/blessing.wav"));

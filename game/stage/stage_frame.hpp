@@ -45,7 +45,7 @@ void hurt_hero(StageFrame& frame, Hero& hero, std::int8_t amount);
 void damage_village(StageFrame& frame, std::int8_t amount);
 
 // One more blessing for every hero of the stage; with `visible`, their light and a toast
-// each ("P1 BLSSD").
+// each ("P1 blessed!").
 void bless_heroes(lumora::EngineHandle& engine, WaveDefenseState& stage, bool visible);
 
 // Hands events to the achievement tracker now and shows a toast for each text it returns.

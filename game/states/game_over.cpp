@@ -19,18 +19,25 @@ enum class Entry : std::uint64_t { SaveScore = 0, TryAgain = 1, MainMenu = 2, Qu
 
 struct EntryLabel {
     std::string_view key;
-    lumora::Position at;  // screen space
+    lumora::Position at;  // screen space: the left end of the text's line
 };
 
+// The entries start at one x, so that the cursor stands just before the chosen one's words
+// whatever their length.
+constexpr float entry_x = 93.0f;
+constexpr float cursor_x = 86.0f;
 constexpr std::array<EntryLabel, GameOverState::entry_count> entry_labels{{
-    {"save_score_and_main_menu", {128, 72}},
-    {"try_again", {128, 58}},
-    {"main_menu", {128, 44}},
-    {"quit", {128, 30}},
+    {"save_score_and_main_menu", {entry_x, 72}},
+    {"try_again", {entry_x, 58}},
+    {"main_menu", {entry_x, 44}},
+    {"quit", {entry_x, 30}},
 }};
 
 constexpr float taunt_life = 4.0f;         // seconds a taunt drifts before it goes
 constexpr std::uint8_t taunt_alpha = 140;  // taunts are faint, behind the menu's texts
+// World y of a new taunt's top line: its 11 px clear the dazed heroes' stars (y 8), and six
+// more plus 4 s at the fastest drift (24 px) stay under the wave line (y 52).
+constexpr float taunt_lowest_top = 20.0f;
 
 // Both players answer the menu.
 struct EitherPlayer {
@@ -39,7 +46,7 @@ struct EitherPlayer {
     bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
 };
 
-ScreenChange choose_entry(lumora::EngineHandle& handle, const GameOverState& over) {
+ScreenChange choose_entry(lumora::EngineHandle& handle, GameOverState& over) {
     switch (static_cast<Entry>(over.cursor_index)) {
         case Entry::SaveScore:
             return screen_change::LeaderboardEntry{
@@ -51,7 +58,15 @@ ScreenChange choose_entry(lumora::EngineHandle& handle, const GameOverState& ove
                                               .players = over.players};
         case Entry::MainMenu: return screen_change::MainMenu{.restart_music = true};
         case Entry::Quit:
-            if (auto quit = handle.quit(); !quit) lumora::fatal("Unable to quit", quit.error());
+            // A lost run's last screen is no place to close the game by a slip of the finger:
+            // the first press asks, the second closes it.
+            if (!over.quit_asked) {
+                over.quit_asked = true;
+                play_or_die(handle, effects_mixer,
+                            load_sound_or_die(handle, over.resources, "menu_accept"));
+            } else if (auto quit = handle.quit(); !quit) {
+                lumora::fatal("Unable to quit", quit.error());
+            }
             break;
     }
     return screen_change::Stay{};
@@ -75,11 +90,12 @@ void spawn_taunt(lumora::EngineHandle& handle, GameOverState& over, Random& rand
     lumora::Label label(take_taunt(over, random),
                         load_font_or_die(handle, over.resources, "chocolate_mono", 11), 11);
     label.color.a = taunt_alpha;
-    // The draw order is part of a seeded run: velocity x, y, then position x, y.
+    // The draw order is part of a seeded run: velocity x, y, then position x, y. A taunt
+    // starts over the heroes' heads and fades before it reaches the wave line.
     const float vx = random.range_f32(-3.0f, 3.0f);
     const float vy = random.range_f32(3.0f, 6.0f);
     const float x = random.range_f32(-48.0f, 48.0f);
-    const float y = random.range_f32(-12.0f, 32.0f);
+    const float y = random.range_f32(taunt_lowest_top, taunt_lowest_top + 6.0f);
     const lumora::Entity taunt =
         over.world.spawn_with(std::move(label), Velocity{vx, vy}, lumora::Position{x, y},
                               EntityLifetime{.lifetime = taunt_life});
@@ -103,6 +119,7 @@ void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
     over.cursor_index = 0;
     over.taunt_timer = 0.0f;
     over.next_taunt = 5.0f;
+    over.quit_asked = false;
 
     for (std::size_t k = 0; k < over.players.size(); ++k) {
         const PlayerPick pick = over.players[k];
@@ -137,6 +154,7 @@ ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over,
         moved = true;
     }
     if (moved) {
+        over.quit_asked = false;
         play_or_die(handle, effects_mixer,
                     load_sound_or_die(handle, over.resources, "menu_accept"));
     }
@@ -147,19 +165,28 @@ ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over,
     return screen_change::Stay{};
 }
 
+std::string game_over_wave_line(const GameOverState& over) {
+    return first_label_text(over.resources, "wave") + " " + shown_wave(over.wave, 2);
+}
+
 void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over) {
     ScreenPainter paint(handle, over.resources, "game over");
     paint.world(over.world);
     paint.text(first_label_text(over.resources, "game_over"), {.size = 22}, {128, 208});
-    paint.text(first_label_text(over.resources, "wave") + " " + zero_padded(over.wave, 2), {},
-               {78, 183});
+    paint.text(game_over_wave_line(over), {}, {78, 183});
     paint.text(zero_padded(over.score, 10), {}, {178, 183});
-    for (const EntryLabel& entry : entry_labels) {
-        paint.text(first_label_text(over.resources, entry.key), {.font = "pinch", .size = 7},
+    for (std::size_t i = 0; i < entry_labels.size(); ++i) {
+        const EntryLabel& entry = entry_labels[i];
+        const bool asking = static_cast<Entry>(i) == Entry::Quit && over.quit_asked;
+        paint.text(first_label_text(over.resources, asking ? "quit_confirm" : entry.key),
+                   {.font = "pinch",
+                    .size = 7,
+                    .max_width = std::nullopt,
+                    .alignment = lumora::HorizontalAlign::Left},
                    entry.at);
     }
     const float cursor_y = entry_labels[over.cursor_index % GameOverState::entry_count].at.y - 2.0f;
-    paint.image("cursor", {68, cursor_y});
+    paint.image("cursor", {cursor_x, cursor_y});
 }
 
 }  // namespace game

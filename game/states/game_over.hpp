@@ -31,6 +31,8 @@ struct GameOverState {
     float taunt_timer = 0.0f;  // seconds since the last taunt (or since entering)
     float next_taunt = 5.0f;   // seconds from the last taunt to the next
     bool survival = false;
+    // Quit was chosen once: its entry asks to be chosen again before the game closes.
+    bool quit_asked = false;
 };
 
 struct GameOverStart {
@@ -47,5 +49,9 @@ void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
 // Either player's buttons count. Taunts draw their texts, drift and timing from `random`.
 ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random);
 void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over);
+
+// The line under the title: the label "wave" and the wave reached, counted from 1 as the
+// HUD counts it ("Wave 01" after losing the first wave).
+std::string game_over_wave_line(const GameOverState& over);
 
 }  // namespace game

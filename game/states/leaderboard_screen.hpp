@@ -1,7 +1,9 @@
 #pragma once
-// The leaderboard, in two modes. Entry mode follows a saved score: the players spell a
-// five-character name on the on-screen keyboard, and the run goes into the save's list by
-// score and the save file is written. View mode, from the survival select, scrolls the list.
+// The leaderboard, in three modes. Entry mode follows a saved score: the players spell a
+// five-character name on the on-screen keyboard (back leaves without saving), the run goes
+// into the save's list by score and the save file is written; then Ranked mode shows the
+// list with the run's row lit, scrolled to it, before the survival select comes back. View
+// mode, from the survival select, scrolls the list.
 //
 // The list is ordered by score, highest first, and stably: among equal scores the older
 // entry stands first, so a new entry goes after them. It is never truncated.
@@ -19,7 +21,7 @@
 
 namespace game {
 
-enum class LeaderboardMode : std::uint8_t { Entry, View };
+enum class LeaderboardMode : std::uint8_t { Entry, View, Ranked };
 
 struct LeaderboardState {
     static constexpr std::size_t name_length = 5;  // characters, not bytes
@@ -33,6 +35,8 @@ struct LeaderboardState {
     std::uint64_t keyboard_index = 0;
     std::uint64_t name_cursor = 0;  // 0 to name_length - 1
     LeaderboardMode mode = LeaderboardMode::View;
+    std::optional<std::size_t> ranked_row;  // Ranked mode: the run's row in `entries`
+    float ranked_time = 0.0f;               // seconds the run's rank has shown
     bool uses_gamepad_prompts = false;
     lumora::Entity camera;
 };
@@ -53,5 +57,14 @@ void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& boar
 
 // Where the camera stands: 0 at the top of the list, lower as the list scrolls up.
 float leaderboard_scroll(const LeaderboardState& board);
+
+// How long the run's rank shows after its name is entered, unless a player moves on first.
+inline constexpr float rank_showing_time = 4.0f;
+
+// What a row's wave column reads: the stored wave counted from 1, held to five digits so
+// that a hand-edited save's 20-digit wave keeps clear of the score ("99999+").
+std::string wave_column_text(std::uint64_t stored_wave);
+// What a row's name column reads: the first five characters, and an ellipsis for the rest.
+std::string name_column_text(std::string_view name);
 
 }  // namespace game

@@ -50,7 +50,7 @@ ScreenChange choose_entry(lumora::EngineHandle& handle, MainMenuState& menu) {
         }
         case Entry::Options:
             play_optional_sound_key(handle, menu.resources, "menu_accept");
-            menu.options_panel.emplace(handle, true);
+            menu.options_panel.emplace(handle, menu.uses_gamepad_prompts);
             return screen_change::Stay{};
         case Entry::Exit:
             if (auto quit = handle.quit(); !quit) lumora::fatal("Unable to quit", quit.error());
@@ -106,6 +106,7 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
     }
 
     const lumora::InputSnapshot snapshot = handle.input();
+    menu.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, menu.uses_gamepad_prompts);
     const PlayerInput input(snapshot, 0);
     run_visibility_flashers(menu.world, handle.delta());
     const bool start = input.pressed(Check::Start);

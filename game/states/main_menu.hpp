@@ -25,6 +25,7 @@ struct MainMenuState {
     std::optional<ScreenFade> fade;
     lumora::Entity cursor_entity;
     bool story_enabled = true;
+    bool uses_gamepad_prompts = false;  // the options panel shows the last device's prompts
 };
 
 // What the menu reaches outside itself: the shared options and the manifest they change.

@@ -14,6 +14,9 @@ namespace game {
 namespace {
 
 constexpr lumora::Color marker_blue{0, 112, 236, 255};
+constexpr lumora::Color hint_plate{26, 20, 35, 190};
+// The world's origin is the screen's centre.
+constexpr lumora::Vec2 screen_centre{128.0f, 120.0f};
 
 // A column's hero stands at (-48 + 48 i, 32); the cursors hang above it, side by side.
 lumora::Position column_position(std::uint64_t column) {
@@ -42,9 +45,11 @@ struct PanelLayout {
     lumora::Position description;
 };
 
+// The up arrows sit one pixel under the title's letters, which run across the marker column;
+// player 2's details prompt keeps two pixels from its key and from the skin arrows.
 constexpr std::array<PanelLayout, 2> panel_layouts{{
-    {{101, 27}, 72, 35, {72, 43}, {72, 11}, {51, 14}, {27, 12}, "key_v", {62, 55}, {37, 50}},
-    {{230, 28}, 200, 36, {200, 44}, {200, 12}, {180, 14}, {158, 12}, "key_k", {190, 55}, {165, 50}},
+    {{101, 27}, 72, 35, {72, 41}, {72, 11}, {51, 14}, {27, 12}, "key_v", {62, 55}, {37, 50}},
+    {{230, 28}, 200, 36, {200, 41}, {200, 12}, {179, 14}, {156, 12}, "key_k", {190, 55}, {165, 50}},
 }};
 
 struct Move {
@@ -75,11 +80,17 @@ void with_sheet(lumora::World& world, lumora::Entity entity, F&& f) {
     if (auto* sheet = world.get<lumora::Aseprite>(entity)) f(*sheet);
 }
 
+// Tags are played only when they change: playing one restarts it, and a screen that did so
+// every frame would hold the cursors and banners on their first frame.
+void show_tag(lumora::Aseprite& sheet, std::string_view tag) {
+    if (sheet.current_animation != tag) sheet.play_and_loop(tag);
+}
+
 void refresh_cursor_positions(SurvivalSelectState& select) {
     for (const PlayerSlot& slot : select.players) {
         if (auto* at = select.world.get<lumora::Position>(slot.cursor)) *at = cursor_position(slot);
         if (!slot.ready) {
-            with_sheet(select.world, slot.cursor, [](lumora::Aseprite& s) { s.play("idle"); });
+            with_sheet(select.world, slot.cursor, [](lumora::Aseprite& s) { show_tag(s, "idle"); });
         }
     }
 }
@@ -88,18 +99,44 @@ void refresh_animations(SurvivalSelectState& select) {
     for (std::uint64_t column = 0; column < select_column_count; ++column) {
         const bool chosen = std::any_of(select.players.begin(), select.players.end(),
                                         [&](const PlayerSlot& s) { return s.hero == column; });
-        if (!chosen) {
-            with_sheet(select.world, select.columns[column].hero,
-                       [](lumora::Aseprite& s) { s.play_and_loop("idle_down"); });
-        }
+        with_sheet(select.world, select.columns[column].hero,
+                   [&](lumora::Aseprite& s) { show_tag(s, chosen ? "run_down" : "idle_down"); });
         with_sheet(select.world, select.columns[column].backdrop,
-                   [](lumora::Aseprite& s) { s.play_and_loop("idle"); });
+                   [&](lumora::Aseprite& s) { show_tag(s, chosen ? "selected" : "idle"); });
     }
-    for (const PlayerSlot& slot : select.players) {
-        with_sheet(select.world, select.columns[slot.hero].hero,
-                   [](lumora::Aseprite& s) { s.play_and_loop("run_down"); });
-        with_sheet(select.world, select.columns[slot.hero].backdrop,
-                   [](lumora::Aseprite& s) { s.play("selected"); });
+}
+
+// What the big card shows for a slot: its pick when it can be played, else the hero's own
+// look (the padlock says why).
+PlayerPick card_pick(const SurvivalSelectState& select, const PlayerSlot& slot) {
+    const PlayerPick pick = current_pick(slot);
+    return is_pick_unlocked(select.save, pick) ? pick : PlayerPick{pick.hero, SkinKind::Default};
+}
+
+// Gives each column's big card the look of the player standing on it. The slots that moved
+// this frame win, in order; otherwise a column keeps its look while someone still shows it.
+void refresh_column_looks(lumora::EngineHandle& handle, SurvivalSelectState& select,
+                          const std::vector<std::size_t>& movers) {
+    for (std::uint64_t column = 0; column < select_column_count; ++column) {
+        SelectColumn& at = select.columns[column];
+        std::optional<PlayerPick> look;
+        for (const PlayerSlot& slot : select.players) {
+            if (slot.hero != column) continue;
+            const PlayerPick pick = card_pick(select, slot);
+            if (!look || pick == at.shown) look = pick;
+        }
+        for (std::size_t mover : movers) {
+            if (mover < select.players.size() && select.players[mover].hero == column) {
+                look = card_pick(select, select.players[mover]);
+            }
+        }
+        const PlayerPick wanted = look.value_or(PlayerPick{static_cast<HeroKind>(column)});
+        if (wanted == at.shown) continue;
+        at.shown = wanted;
+        if (auto* sheet = select.world.get<lumora::Aseprite>(at.hero)) {
+            *sheet = load_aseprite_or_die(handle, select.resources,
+                                          hero_sheet_key(wanted.hero, wanted.skin));
+        }
     }
 }
 
@@ -166,6 +203,7 @@ struct SelectFrame {
     std::vector<std::size_t> leaving;
     bool start_requested = false;
     bool changed = false;
+    bool refused = false;  // a locked pick was asked for
     std::size_t ready_count = 0;
 };
 
@@ -204,11 +242,15 @@ std::optional<ScreenChange> read_slot(lumora::EngineHandle& handle, SurvivalSele
             frame.moves.push_back({index, 0, 1});
         } else if (input.pressed(Check::Up)) {
             frame.moves.push_back({index, 0, -1});
-        } else if (input.pressed(Check::Start) &&
-                   is_pick_unlocked(select.save, current_pick(slot))) {
-            slot.ready = true;
-            with_sheet(select.world, slot.cursor, [](lumora::Aseprite& s) { s.play("selected"); });
-            frame.changed = true;
+        } else if (input.pressed(Check::Start)) {
+            if (is_pick_unlocked(select.save, current_pick(slot))) {
+                slot.ready = true;
+                with_sheet(select.world, slot.cursor,
+                           [](lumora::Aseprite& s) { s.play("selected"); });
+                frame.changed = true;
+            } else {
+                frame.refused = true;
+            }
         }
     }
     if (slot.ready) ++frame.ready_count;
@@ -278,8 +320,10 @@ void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& se
                 column_position(column),
                 load_aseprite_or_die(handle, select.resources, column_sheets[column])),
             .backdrop = select.world.spawn_with(column_position(column), std::move(backdrop)),
+            .shown = {static_cast<HeroKind>(column), SkinKind::Default},
         };
     }
+    refresh_column_looks(handle, select, {});
     refresh_animations(select);
     refresh_cursor_positions(select);
 }
@@ -321,6 +365,11 @@ ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelect
                                    current_pick(asking).skin);
             return screen_change::Stay{};
         }
+        frame.refused = true;
+    }
+    if (frame.refused) {
+        play_or_die(handle, effects_mixer,
+                    load_sound_or_die(handle, select.resources, "menu_refuse"));
     }
     const bool everyone_ready = frame.ready_count == select.players.size();
     remove_leaving_slots(select, frame.leaving);
@@ -329,6 +378,9 @@ ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelect
         select.starting = true;
         return screen_change::Stay{};
     }
+    std::vector<std::size_t> movers;
+    for (const Move& move : frame.moves) movers.push_back(move.slot);
+    refresh_column_looks(handle, select, movers);
     refresh_animations(select);
     refresh_cursor_positions(select);
     lumora::update_all_aseprites(select.world, handle.delta());
@@ -339,8 +391,8 @@ void draw_back_hint(lumora::EngineHandle& handle, const ResourceManifest& manife
                     std::string_view prompt_key) {
     ScreenPainter paint(handle, manifest, "back hint");
     paint.image("back_icon", {16, 224});
-    paint.text(first_label_text(manifest, "back_button"), {}, {48, 228});
-    paint.image(prompt_key, {70, 216});
+    paint.text(first_label_text(manifest, "back_button"), {}, {45, 228});
+    paint.image(prompt_key, {74, 216});  // clear of the text's last letter
 }
 
 namespace {
@@ -380,11 +432,27 @@ void draw_player_panel(ScreenPainter& paint, const SurvivalSelectState& select,
     paint.text(texts[1], {.font = "pinch", .size = 7}, at.description);
 }
 
+void draw_padlocks(ScreenPainter& paint, const SurvivalSelectState& select) {
+    for (std::uint64_t column = 0; column < select_column_count; ++column) {
+        if (!column_shows_padlock(select, column)) continue;
+        const lumora::Position at = column_position(column);
+        paint.image("padlock", {at.x + screen_centre.x, at.y + screen_centre.y - 4.0f});
+    }
+}
+
 }  // namespace
+
+bool column_shows_padlock(const SurvivalSelectState& select, std::uint64_t column) {
+    return !hero_unlocked(select.save, column) ||
+           std::any_of(select.players.begin(), select.players.end(), [&](const PlayerSlot& s) {
+               return s.hero == column && !is_pick_unlocked(select.save, current_pick(s));
+           });
+}
 
 void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select) {
     ScreenPainter paint(handle, select.resources, "survival select");
     paint.world(select.world);
+    draw_padlocks(paint, select);
     paint.image("p1_card", {0, 0});
     paint.image("p2_card", {128, 0});
     for (const PlayerSlot& slot : select.players) draw_player_panel(paint, select, slot);
@@ -399,7 +467,10 @@ void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectStat
         paint.text(first_label_text(select.resources, "press_start"), {.size = 22}, {126, 108});
     }
     paint.image("leaderboard_icon", {232, 216});
-    paint.text("LDRBD", {.font = "pinch", .size = 7}, {232, 196});
+    // A dark plate under the hint: the cloud and the sky behind it are both pale.
+    paint.rect(36, 9, hint_plate, {232, 192});
+    paint.text(first_label_text(select.resources, "leaderboard_hint"), {.font = "pinch", .size = 7},
+               {232, 196});
     paint.image(select.uses_gamepad_prompts ? "button_y" : "key_c", {208, 194});
     draw_back_hint(handle, select.resources, select.uses_gamepad_prompts ? "button_b" : "key_x");
     if (select.details) select.details->draw(handle, select.resources);

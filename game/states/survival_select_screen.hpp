@@ -37,6 +37,9 @@ struct PlayerSlot {
 struct SelectColumn {
     lumora::Entity hero;
     lumora::Entity backdrop;
+    // The look the column's big card shows: the unlocked pick of the player who last moved
+    // onto it, or the hero's own look when nobody stands on it (or on an unlocked skin).
+    PlayerPick shown;
 };
 
 struct SurvivalSelectState {
@@ -58,6 +61,10 @@ bool is_pick_unlocked(const SaveData& save, PlayerPick pick);
 // The name a pick's portrait and description keys are made from: the hero's for the
 // default skin, the skin's otherwise ("sowmire_hero", "cats_mcbats").
 std::string_view pick_name(PlayerPick pick);
+
+// A column's big card wears a padlock when its hero is locked or a player on it stands on a
+// locked skin: start or details there is refused.
+bool column_shows_padlock(const SurvivalSelectState& select, std::uint64_t column);
 
 void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
                            const ResourceManifest& resources, const SaveData& save);

@@ -6,6 +6,7 @@
 #include "components/grooble_king.hpp"
 #include "components/hero.hpp"
 #include "content_loading.hpp"
+#include "label_text.hpp"
 #include "lumora/label.hpp"
 
 namespace game {
@@ -22,7 +23,11 @@ constexpr lumora::Color charge_gold{255, 215, 0, 255};
 constexpr float row_x = 128.0f;
 constexpr lumora::Position wave_panel_at{166, 226};
 constexpr lumora::Position enemy_counter_at{220, 228};
-constexpr lumora::Position speed_panel_at{224, 16};
+// The speed panel keeps to the band's right end, clear of both players' level texts, which
+// start at level_x.
+constexpr lumora::Position speed_panel_at{230, 16};
+constexpr float score_x = 150.0f;
+constexpr float level_x = 178.0f;
 constexpr lumora::Position village_icon_at{20, 222};
 constexpr lumora::Position village_bar_at{84, 224};
 constexpr lumora::Position boss_label_at{232, 228};
@@ -49,11 +54,13 @@ public:
     }
 
     void text(std::string shown, std::string_view font, std::uint16_t size, lumora::Position at,
-              lumora::Color color = lumora::white, std::optional<float> max_width = 300.0f) {
+              lumora::Color color = lumora::white, std::optional<float> max_width = 300.0f,
+              lumora::HorizontalAlign alignment = lumora::HorizontalAlign::Center) {
         lumora::Label label(std::move(shown),
                             load_font_or_die(handle_, stage_.manifest, font, size), size);
         label.color = color;
         label.max_width = max_width;
+        label.horizontal_alignment = alignment;
         if (auto drawn = graphics_.draw_label(label, at); !drawn) {
             lumora::fatal("Unable to draw the HUD", drawn.error());
         }
@@ -75,7 +82,8 @@ private:
 
 void hero_panel(HudPainter& hud, lumora::Entity entity, std::uint64_t i) {
     const float y0 = row_y(i);
-    hud.text("P" + std::to_string(i + 1), "pinch", 7, {row_x - 118, y0 + 8}, player_color(i));
+    hud.text(label_text(hud.stage().manifest, "hud_player", i == 0 ? 0 : 1), "pinch", 7,
+             {row_x - 118, y0 + 8}, player_color(i));
     hud.image(i == 0 ? "smol_p1_hp_bar" : "smol_p2_hp_bar", {row_x - 62, y0 + 6});
     const Hero* hero = hud.stage().world.get<Hero>(entity);
     const int hp = hero ? hero->hp : 0;
@@ -94,9 +102,11 @@ void score_and_level(HudPainter& hud, std::uint64_t i) {
         level = hero.blessings;
     });
     const float y0 = row_y(i);
-    hud.text(std::to_string(score), "pinch", 7, {row_x + 40, y0 + 8}, player_color(i), 100.0f);
-    hud.text("Lv. " + std::to_string(level), "pinch", 7, {row_x + 96, y0 + 8}, player_color(i),
-             100.0f);
+    hud.text(std::to_string(score), "pinch", 7, {score_x, y0 + 8}, player_color(i), 100.0f);
+    hud.text(fill_in(label_text(hud.stage().manifest, "hud_level", 0),
+                     {{"{level}", std::to_string(level)}}),
+             "pinch", 7, {level_x, y0 + 8}, player_color(i), std::nullopt,
+             lumora::HorizontalAlign::Left);
 }
 
 void meter_segment(HudPainter& hud, lumora::Position centre, float fraction, lumora::Color fill) {
@@ -132,23 +142,13 @@ void charge_meter(HudPainter& hud, lumora::Entity entity) {
 }
 
 void wave_panel(HudPainter& hud) {
-    const WaveDefenseState& stage = hud.stage();
-    const std::uint64_t n = stage.wave + 1;
-    std::string text;
-    if (stage.king_defeated) {
-        text = "???";
-    } else if (stage.last_wave == WaveDefenseState::survival_last_wave) {
-        text = "Wave: " + std::to_string(n);
-    } else {
-        text = "Wave: " + std::to_string(std::min(n, stage.last_wave)) + " of " +
-               std::to_string(stage.last_wave);
-    }
-    hud.text(std::move(text), "pinch", 7, wave_panel_at);
+    hud.text(wave_panel_text(hud.stage()), "pinch", 7, wave_panel_at);
 }
 
 void enemy_counter(HudPainter& hud) {
-    hud.text("x" + std::to_string(active_enemy_count(hud.stage())), "chocolate_mono", 11,
-             enemy_counter_at);
+    hud.text(fill_in(label_text(hud.stage().manifest, "hud_enemies", 0),
+                     {{"{count}", std::to_string(active_enemy_count(hud.stage()))}}),
+             "chocolate_mono", 11, enemy_counter_at);
     hud.image("grooble_icon", {enemy_counter_at.x + 24, enemy_counter_at.y - 6});
 }
 
@@ -159,7 +159,9 @@ void speed_panel(HudPainter& hud) {
     }
     hud.image(hud.stage().uses_gamepad_prompts ? "button_y" : "key_c",
               {speed_panel_at.x - 14, speed_panel_at.y});
-    hud.text(std::to_string(m) + "x", "pinch", 7, {speed_panel_at.x + 22, speed_panel_at.y});
+    hud.text(
+        fill_in(label_text(hud.stage().manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),
+        "pinch", 7, {speed_panel_at.x + 20, speed_panel_at.y});
 }
 
 void village_bar(HudPainter& hud) {
@@ -174,7 +176,7 @@ void boss_bar(HudPainter& hud) {
     std::int8_t hp = 0;
     hud.stage().world.each<GroobleFinalBoss>(
         [&](lumora::Entity, const GroobleFinalBoss& king) { hp = king.hp; });
-    hud.text("HP", "chocolate_mono", 11, boss_label_at);
+    hud.text(label_text(hud.stage().manifest, "hud_boss", 0), "chocolate_mono", 11, boss_label_at);
     hud.image("final_boss_hp_bar", boss_bar_at);
     for (int k = 0; k < hp; ++k) {
         hud.image("final_boss_hp_tick",
@@ -183,6 +185,17 @@ void boss_bar(HudPainter& hud) {
 }
 
 }  // namespace
+
+std::string wave_panel_text(const WaveDefenseState& stage) {
+    const std::uint64_t n = stage.wave + 1;
+    if (stage.king_defeated) return label_text(stage.manifest, "hud_wave", 2);
+    if (stage.last_wave == WaveDefenseState::survival_last_wave) {
+        return fill_in(label_text(stage.manifest, "hud_wave", 0), {{"{wave}", std::to_string(n)}});
+    }
+    return fill_in(label_text(stage.manifest, "hud_wave", 1),
+                   {{"{wave}", std::to_string(std::min(n, stage.last_wave))},
+                    {"{last}", std::to_string(stage.last_wave)}});
+}
 
 void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage) {
     HudPainter hud(handle, stage);

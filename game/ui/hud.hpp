@@ -4,12 +4,18 @@
 // left, speed) or the Grooble King's health, and the charge meters over charging heroes.
 // It holds no state: every element is drawn from the stage as it is this frame.
 
+#include <string>
+
 #include "lumora/engine.hpp"
 #include "stage/wave_defense_state.hpp"
 
 namespace game {
 
 void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage);
+
+// The wave panel's text in the stage's language: the wave counted from 1, "of" the last one
+// in a story stage, and "???" once the Grooble King has fallen.
+std::string wave_panel_text(const WaveDefenseState& stage);
 
 // The darkening at the end of a stage, in four steps over 1.28 s.
 void draw_end_darkening(lumora::Graphics& graphics, float end_timer);

@@ -52,4 +52,17 @@ std::string zero_padded(std::uint64_t value, std::size_t digits) {
     return shown;
 }
 
+std::string shown_wave(std::uint64_t stored, std::size_t digits) {
+    // Counted up in decimal, so that a hand-edited save's largest wave does not wrap to 0.
+    std::string shown = zero_padded(stored, digits);
+    for (auto digit = shown.rbegin(); digit != shown.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return shown;
+        }
+        *digit = '0';
+    }
+    return "1" + shown;
+}
+
 }  // namespace game

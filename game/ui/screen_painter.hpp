@@ -55,4 +55,8 @@ std::string first_label_text(const ResourceManifest& manifest, std::string_view 
 // A number with leading zeros up to `digits` places; longer numbers keep every digit.
 std::string zero_padded(std::uint64_t value, std::size_t digits);
 
+// A stored wave (counted from 0) as players read it, counted from 1 as the HUD counts, with
+// leading zeros up to `digits` places. The largest stored wave still reads one more.
+std::string shown_wave(std::uint64_t stored, std::size_t digits);
+
 }  // namespace game

@@ -42,6 +42,7 @@ public:
 
     OptionsPanelPhase phase() const { return phase_; }
     std::uint8_t row_cursor() const { return row_cursor_; }
+    bool gamepad_prompts() const { return gamepad_prompts_; }
 
 private:
     enum class Step : std::int8_t { Left = -1, Right = 1 };

@@ -180,7 +180,14 @@ void GameRun::enter_name_and_view_leaderboard(std::string_view name) {
     type_name(name);
     screenshot("name_entry");
     tap(Key::Z);  // start on the last character confirms
-    expect(ScreenState::SurvivalSelect, "after the name was confirmed");
+    expect(ScreenState::Leaderboard, "the run's rank after the name was confirmed");
+    const game::LeaderboardState& ranked = root().leaderboard();
+    expect(ranked.mode == game::LeaderboardMode::Ranked && ranked.ranked_row &&
+               ranked.entries.at(*ranked.ranked_row).name == name,
+           cat("\"", name, "\" lit at its rank"));
+    screenshot("rank");
+    tap(Key::Z);  // moves on before the rank's time is up
+    expect(ScreenState::SurvivalSelect, "after the run's rank");
 
     tap(Key::C);
     expect(ScreenState::Leaderboard, "after the leaderboard button");

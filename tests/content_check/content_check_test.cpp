@@ -321,6 +321,13 @@ TEST(ContentCheck, EachFaultGivesOneLineNamingIt) {
              a.list["label_boxes"][0]["max_width"] = 14;
          },
          "assets/resources.json", "\"acab\", is 15 px wide"},
+        {"text measured with what the code fills into its fields",
+         [](SmallAssets& a) {
+             a.list["label_boxes"][0]["fill"] = "ab";
+             a.list["label_boxes"][0]["max_width"] = 10;
+             a.manifest["labels"]["Español"]["exit"] = {"c{n}"};
+         },
+         "assets/resources.json", "label \"exit\" in \"Español\", \"cab\", is 11 px wide"},
         {"text that wraps onto more lines than its box shows",
          [](SmallAssets& a) {
              a.list["label_boxes"][0]["max_width"] = 12;

@@ -11,6 +11,7 @@
 #include "lumora/aseprite.hpp"
 #include "save/save_data.hpp"
 #include "support/scenario.hpp"
+#include "support/virtual_pad.hpp"
 #include "widgets/options_widget.hpp"
 
 namespace {
@@ -80,6 +81,26 @@ TEST(GameFlow, BootLogoFlashesAtOneSecondAndTheMenuComesAtTwoWithItsMusic) {
     s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "main_menu.png");
     // The menu was entered, so the save file was written.
     EXPECT_TRUE(std::filesystem::exists(s.save_path()));
+}
+
+// The options panel names its back button as the device in hand presses it.
+TEST(GameFlow, OptionsPanelShowsTheKeysOfAKeyboardPlayerAndTheButtonsOfAPadPlayer) {
+    Scenario s;
+    reach_main_menu(s);
+    open_options(s);
+    EXPECT_FALSE(s.root().main_menu().options_panel->gamepad_prompts());
+    s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "options_keyboard.png");
+    s.tap(Key::X);
+    s.run_for(0.5);
+
+    test_support::VirtualPad pad;
+    s.step();
+    for (const bool down : {true, false}) {  // the pad's A chooses the options entry
+        pad.set(SDL_CONTROLLER_BUTTON_A, down);
+        s.step();
+    }
+    ASSERT_TRUE(s.root().main_menu().options_panel.has_value());
+    EXPECT_TRUE(s.root().main_menu().options_panel->gamepad_prompts());
 }
 
 TEST(GameFlow, CursorStopsAtTheEndsSilently) {

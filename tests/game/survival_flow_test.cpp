@@ -5,13 +5,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "components/select_cursor.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "save/save_data.hpp"
+#include "states/game_over.hpp"
+#include "states/leaderboard_screen.hpp"
+#include "states/survival_select_screen.hpp"
 #include "support/scenario.hpp"
+#include "ui/screen_painter.hpp"
 
 namespace {
 
@@ -116,6 +121,62 @@ TEST(SurvivalSelect, LockedHeroesAndSkinsShowButCannotBeReadied) {
     s.tap(Key::Up);
     s.tap(Key::Z);
     EXPECT_TRUE(slot(s, 0).ready);
+}
+
+// The cursor bobs and the chosen hero's banner shines: a tag is played only when it changes,
+// not restarted on every frame.
+TEST(SurvivalSelect, IdleCursorAndTheChosenBannerAnimate) {
+    Scenario s;
+    reach_survival_select(s);
+    s.run_for(1.0);
+    const game::SurvivalSelectState& select = s.root().survival_select();
+    const auto* cursor = select.world.get<lumora::Aseprite>(slot(s, 0).cursor);
+    const auto* banner = select.world.get<lumora::Aseprite>(select.columns[0].backdrop);
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(cursor->current_animation, "idle");
+    EXPECT_GT(cursor->total_elapsed, 0.9f) << "the cursor's bob is not restarted";
+    EXPECT_EQ(banner->current_animation, "selected");
+    EXPECT_GT(banner->total_elapsed, 0.9f) << "the banner's shine is not restarted";
+}
+
+std::string card_texture(Scenario& s, std::size_t column) {
+    const game::SurvivalSelectState& select = s.root().survival_select();
+    const auto* sheet = select.world.get<lumora::Aseprite>(select.columns.at(column).hero);
+    return sheet ? sheet->sprite.texture.text() : std::string();
+}
+
+TEST(SurvivalSelect, TheBigCardWearsTheChosenLookAndALockedOneItsHerosOwn) {
+    Scenario s;
+    reach_survival_select(s);
+    const std::string hammer = card_texture(s, 0);
+    s.tap(Key::Down);  // the heroine, unlocked
+    EXPECT_NE(card_texture(s, 0).find("sowmire_heroine"), std::string::npos) << card_texture(s, 0);
+    EXPECT_FALSE(game::column_shows_padlock(s.root().survival_select(), 0));
+    s.tap(Key::Down);  // the cat skin, locked: the hero's own look under a padlock
+    EXPECT_EQ(card_texture(s, 0), hammer);
+    EXPECT_TRUE(game::column_shows_padlock(s.root().survival_select(), 0));
+    s.tap(Key::Right);  // the boxer, locked
+    EXPECT_EQ(card_texture(s, 0), hammer) << "an empty column shows its hero's own look";
+    EXPECT_TRUE(game::column_shows_padlock(s.root().survival_select(), 1));
+    EXPECT_TRUE(game::column_shows_padlock(s.root().survival_select(), 2));
+}
+
+TEST(SurvivalSelect, StartOrDetailsOnALockedHeroIsRefusedWithASound) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Right);  // the boxer, locked
+    s.run_for(0.5);     // the move's sound ends
+    for (const Key key : {Key::Z, Key::V}) {
+        const std::size_t before = playing(s, "SFX");
+        s.press(key);
+        s.step();
+        EXPECT_EQ(playing(s, "SFX"), before + 1) << "the refusal sounds";
+        s.release(key);
+        s.run_for(0.5);
+        EXPECT_FALSE(slot(s, 0).ready);
+        EXPECT_FALSE(s.root().survival_select().details.has_value());
+    }
 }
 
 TEST(SurvivalSelect, StartWaitsForEveryPresentPlayerAndTwoPlayersGetATwoPlayerStage) {
@@ -224,7 +285,7 @@ TEST(Leaderboard, NameTypedAfterALostRunIsSavedInOrderAndShownAfterARestart) {
     ASSERT_EQ(s.root().state(), ScreenState::Leaderboard);
     const game::LeaderboardState& board = s.root().leaderboard();
     EXPECT_EQ(board.name, "AAAAA");
-    tap_times(s, Key::Up, 15);  // from the last key round to the first, then on to the 15th
+    tap_times(s, Key::Up, 14);  // from the first key on to the 15th
     EXPECT_EQ(board.name,
               "\xC3\x91"
               "AAAA");
@@ -235,6 +296,8 @@ TEST(Leaderboard, NameTypedAfterALostRunIsSavedInOrderAndShownAfterARestart) {
     tap_times(s, Key::Z, 4);
     EXPECT_EQ(board.name_cursor, 4u);
     s.write_picture(screenshots / "leaderboard_entry.png");
+    s.tap(Key::Z);
+    EXPECT_EQ(board.mode, game::LeaderboardMode::Ranked) << "the run's rank shows first";
     s.tap(Key::Z);
     EXPECT_EQ(s.root().state(), ScreenState::SurvivalSelect);
 
@@ -256,13 +319,18 @@ TEST(Leaderboard, NameTypedAfterALostRunIsSavedInOrderAndShownAfterARestart) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), typed), shown.end());
 }
 
-TEST(GameOver, TwoFallenHeroesTauntsAfterFiveSecondsAndTryAgainReplaysTheSamePicks) {
-    Scenario s;
+// Players 1 and 2 ready on the hammer hero's first two looks, and the stage begins.
+void start_two_player_run(Scenario& s) {
     reach_survival_select(s);
     s.tap(Key::G);
     s.tap(Key::Z);
     s.tap(Key::G);
     start_run(s);
+}
+
+TEST(GameOver, TwoFallenHeroesTauntsAfterFiveSecondsAndTryAgainReplaysTheSamePicks) {
+    Scenario s;
+    start_two_player_run(s);
     const std::vector<PlayerPick> picks = s.root().wave_defense().players;
     lose_stage(s);
 
@@ -289,6 +357,45 @@ TEST(GameOver, TwoFallenHeroesTauntsAfterFiveSecondsAndTryAgainReplaysTheSamePic
     EXPECT_EQ(s.root().wave_defense().stage, 0u);
 }
 
+TEST(GameOver, QuitAsksOnceBeforeClosingTheGame) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    lose_stage(s);
+    tap_times(s, Key::Down, 3);
+    ASSERT_EQ(s.root().game_over().cursor_index, 3u);
+    s.tap(Key::Z);
+    EXPECT_TRUE(s.step()) << "the first press only asks";
+    EXPECT_TRUE(s.root().game_over().quit_asked);
+    s.write_picture(screenshots / "game_over_quit.png");
+    s.tap(Key::Up);  // changing one's mind withdraws the question
+    EXPECT_FALSE(s.root().game_over().quit_asked);
+    s.tap(Key::Down);
+    s.tap(Key::Z);
+    s.press(Key::Z);
+    EXPECT_FALSE(s.step()) << "the second press closes the game";
+}
+
+TEST(GameOver, TauntsRiseBetweenTheHeroesHeadsAndTheWaveLine) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    lose_stage(s);
+    std::vector<float> tops;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        s.step();
+        s.root().game_over().world.each<lumora::Label, lumora::Position>(
+            [&](lumora::Entity, const lumora::Label&, const lumora::Position& at) {
+                tops.push_back(at.y);
+            });
+    }
+    ASSERT_FALSE(tops.empty());
+    EXPECT_GE(*std::min_element(tops.begin(), tops.end()), 20.0f) << "over the stars (y 8)";
+    EXPECT_LE(*std::max_element(tops.begin(), tops.end()), 52.0f) << "under the wave line";
+}
+
 TEST(Leaderboard, ViewOfAThousandEntriesLoadsAndScrollsWithinTheList) {
     game::SaveData save;
     for (std::uint32_t i = 0; i < 1000; ++i) {
@@ -306,7 +413,7 @@ TEST(Leaderboard, ViewOfAThousandEntriesLoadsAndScrollsWithinTheList) {
     ASSERT_EQ(board.entries.size(), 1000u);
     EXPECT_TRUE(std::is_sorted(board.entries.begin(), board.entries.end(),
                                [](const auto& a, const auto& b) { return a.score > b.score; }));
-    EXPECT_EQ(world_texts(board.world).size(), 3u + 3u * 1000u + 1u);
+    EXPECT_EQ(world_texts(board.world).size(), 4u * 1000u) << "rank, name, wave and score";
 
     s.tap(Key::Up);
     EXPECT_EQ(game::leaderboard_scroll(board), 0.0f) << "the top of the list is the limit";
@@ -318,6 +425,127 @@ TEST(Leaderboard, ViewOfAThousandEntriesLoadsAndScrollsWithinTheList) {
 
     s.tap(Key::X);
     EXPECT_EQ(s.root().state(), ScreenState::SurvivalSelect);
+}
+
+// The stored wave counts from 0; players read it from 1, as the HUD shows it in the stage.
+TEST(GameOver, WaveReachedReadsAsTheHudCountedItAndSoDoesTheLeaderboard) {
+    Scenario s;
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    ASSERT_EQ(s.root().wave_defense().wave, 0u);
+    lose_stage(s);
+    EXPECT_EQ(game::game_over_wave_line(s.root().game_over()), "Wave 01");
+
+    game::SaveData save = save_with_scores({{"FIRST", 10}});
+    save.leaderboard.push_back({.name = "HUGE!",
+                                .wave = std::numeric_limits<std::uint64_t>::max(),
+                                .score = 5,
+                                .players = {PlayerPick{}}});
+    Scenario viewing(game::encode_save_data(save));
+    reach_survival_select(viewing);
+    viewing.tap(Key::C);
+    const std::vector<std::string> shown = world_texts(viewing.root().leaderboard().world);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "04"), shown.end()) << "stored wave 3";
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "03"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "99999+"), shown.end())
+        << "the largest stored wave keeps to its column, and does not wrap to 00";
+    EXPECT_EQ(game::shown_wave(std::numeric_limits<std::uint64_t>::max(), 2),
+              "18446744073709551616");
+}
+
+// Name entry starts on the letter it shows; up moves on to the next one.
+TEST(Leaderboard, NameEntryStartsOnTheLetterShownAndBackLeavesWithoutSaving) {
+    Scenario s(game::encode_save_data(save_with_scores({{"OLDER", 50}})));
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    lose_stage(s);
+    s.tap(Key::Z);  // save score
+    ASSERT_EQ(s.root().state(), ScreenState::Leaderboard);
+    const game::LeaderboardState& board = s.root().leaderboard();
+    EXPECT_EQ(board.name, "AAAAA");
+    EXPECT_EQ(board.keyboard_index, 0u);
+    s.tap(Key::Up);
+    EXPECT_EQ(board.name, "BAAAA");
+    s.tap(Key::Right);
+    s.tap(Key::X);
+    EXPECT_EQ(s.root().state(), ScreenState::SurvivalSelect);
+    ASSERT_EQ(s.root().save_data().leaderboard.size(), 1u) << "nothing was saved";
+    auto saved = game::decode_save_data(read_bytes(s.save_path()));
+    ASSERT_TRUE(saved) << saved.error().message;
+    EXPECT_EQ(saved->leaderboard.size(), 1u);
+}
+
+std::vector<std::string> lit_texts(const lumora::World& world) {
+    std::vector<std::string> texts;
+    world.each<lumora::Label>([&](lumora::Entity, const lumora::Label& label) {
+        if (label.color != lumora::white) texts.push_back(label.text);
+    });
+    return texts;
+}
+
+// Entered, the run's row is shown lit at its rank, scrolled into view, before the select.
+TEST(Leaderboard, TheEnteredRunShowsItsRankLitBeforeTheSelectScreenComes) {
+    game::SaveData save;
+    for (std::uint32_t i = 0; i < 12; ++i) {
+        save.leaderboard.push_back({.name = "TOP" + std::to_string(10 + i),
+                                    .wave = 2,
+                                    .score = 100 + i,
+                                    .players = {PlayerPick{}}});
+    }
+    Scenario s(game::encode_save_data(save));
+    reach_survival_select(s);
+    s.tap(Key::Z);  // ready
+    start_run(s);
+    lose_stage(s);
+    s.tap(Key::Z);  // save score, 0 points: the last of 13
+    tap_times(s, Key::Z, 5);
+    ASSERT_EQ(s.root().state(), ScreenState::Leaderboard);
+    const game::LeaderboardState& board = s.root().leaderboard();
+    EXPECT_EQ(board.mode, game::LeaderboardMode::Ranked);
+    ASSERT_EQ(board.ranked_row, std::optional<std::size_t>{12});
+    EXPECT_EQ(lit_texts(board.world),
+              (std::vector<std::string>{"13.", "AAAAA", "01", "0000000000"}));
+    EXPECT_LT(game::leaderboard_scroll(board), -150.0f) << "scrolled down to the 13th row";
+    board.world.each<lumora::Label>([&](lumora::Entity, const lumora::Label& label) {
+        if (label.color != lumora::white) {
+            EXPECT_TRUE(label.visible) << label.text;
+        }
+    });
+    s.write_picture(screenshots / "leaderboard_ranked.png");
+    s.run_for(game::rank_showing_time - 0.5);
+    EXPECT_EQ(s.root().state(), ScreenState::Leaderboard);
+    s.run_for(0.6);
+    EXPECT_EQ(s.root().state(), ScreenState::SurvivalSelect);
+}
+
+TEST(Leaderboard, LongNamesAndHugeWavesKeepToTheirColumns) {
+    EXPECT_EQ(game::name_column_text("SHORT"), "SHORT");
+    EXPECT_EQ(game::name_column_text("\xC3\x91"
+                                     "AME"),
+              "\xC3\x91"
+              "AME");
+    EXPECT_EQ(game::name_column_text("AVERYLONGNAME"), "AVER\xE2\x80\xA6");
+    EXPECT_EQ(game::wave_column_text(0), "01");
+    EXPECT_EQ(game::wave_column_text(99997), "99998");
+    EXPECT_EQ(game::wave_column_text(99999), "99999+");
+    EXPECT_EQ(game::wave_column_text(std::numeric_limits<std::uint64_t>::max()), "99999+");
+}
+
+TEST(Leaderboard, TwoHeroesOfTheRunStandOnTheScreenDuringTheNameEntry) {
+    Scenario s;
+    start_two_player_run(s);
+    lose_stage(s);
+    s.tap(Key::Z);
+    ASSERT_EQ(s.root().state(), ScreenState::Leaderboard);
+    std::vector<float> hero_x;
+    s.root().leaderboard().world.each<lumora::Aseprite, lumora::Position>(
+        [&](lumora::Entity, const lumora::Aseprite&, const lumora::Position& at) {
+            hero_x.push_back(at.x);
+        });
+    EXPECT_EQ(hero_x, (std::vector<float>{80.0f, 104.0f}));
+    s.write_picture(screenshots / "leaderboard_entry_two_players.png");
 }
 
 TEST(Leaderboard, AOneRowListDoesNotScroll) {

@@ -232,6 +232,45 @@ TEST_F(Fonts, DefaultLabelIsCentredOnItsPosition) {
     EXPECT_NEAR((first + last + 1) / 2.0, 128.0 - 1.0, 0.5);
 }
 
+// A name typed in a script the font does not cover (or an emoji put in by hand) shows as
+// the font's replacement character, or failing that its question mark, never as its empty
+// missing-glyph box; a space it lacks stays a space.
+TEST_F(Fonts, CharactersTheFontLacksShowItsFallbackGlyph) {
+    struct Case {
+        const char* path;
+        std::vector<test_support::PixelGlyph> extra;
+        std::string looks_like;  // what the unknown characters draw as
+    };
+    const std::vector<Case> cases{
+        {"fonts/question.ttf", {{U'?', {"###", "..#", ".##", "...", ".#."}}}, "a??b"},
+        {"fonts/replacement.ttf",
+         {{U'?', {"###", "..#", ".##", "...", ".#."}}, {0xFFFD, {"#.#", ".#.", "#.#"}}},
+         "a\xEF\xBF\xBD\xEF\xBF\xBD"
+         "b"},
+    };
+    for (const Case& c : cases) {
+        test_support::PixelFont font = test_support::test_pixel_font();
+        font.glyphs.insert(font.glyphs.end(), c.extra.begin(), c.extra.end());
+        workdir.write_asset(c.path, test_support::build_pixel_font(font));
+        auto key = lumora::load_font(*assets, c.path, 16);
+        ASSERT_TRUE(key) << key.error().message;
+        // A CJK letter and an emoji, then an ideographic space the font lacks.
+        const lumora::Image unknown = draw(left_aligned("a\xE5\x90\x8D\xF0\x9F\x98\x80"
+                                                        "b",
+                                                        *key, 16),
+                                           {20, 100});
+        EXPECT_EQ(unknown.rgba, draw(left_aligned(c.looks_like, *key, 16), {20, 100}).rgba)
+            << c.path;
+        EXPECT_EQ(draw(left_aligned("a\xE3\x80\x80"
+                                    "b",
+                                    *key, 16),
+                       {20, 100})
+                      .rgba,
+                  draw(left_aligned("a b", *key, 16), {20, 100}).rgba)
+            << c.path;
+    }
+}
+
 TEST_F(Fonts, LabelOfAFontNeverLoadedDrawsNothing) {
     const Label label("abc", {"fonts/never.ttf", 8}, 16);
     EXPECT_EQ(ink_columns(draw(label, {128, 120})).first, -1);

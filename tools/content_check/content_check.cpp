@@ -96,6 +96,19 @@ std::optional<char32_t> drawn_as(char32_t point) {
     return point;
 }
 
+// The text with each field in braces ("{wave}") replaced by the fill, as the code fills it:
+// a field's name is never drawn.
+std::string filled(std::string text, const std::optional<std::string>& fill) {
+    if (!fill) return text;
+    for (std::size_t open = text.find('{'); open != std::string::npos;
+         open = text.find('{', open + fill->size())) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        text.replace(open, close - open + 1, *fill);
+    }
+    return text;
+}
+
 // A text the code draws in a font, and where it comes from for the messages.
 struct DrawnText {
     std::string text;
@@ -515,9 +528,10 @@ void ContentChecker::check_label_box(const game::ResourceManifest& manifest,
             for (std::size_t i = 0; i < texts.size() && box.max_width(i); ++i) {
                 const std::string which =
                     texts.size() == 1 ? "label " : "text " + std::to_string(i + 1) + " of label ";
-                measure({box.prefix + texts[i], which + lumora::quoted(label) + " in " +
-                                                    lumora::quoted(language.language)},
-                        *box.max_width(i));
+                measure(
+                    {box.prefix + filled(texts[i], box.fill),
+                     which + lumora::quoted(label) + " in " + lumora::quoted(language.language)},
+                    *box.max_width(i));
             }
         }
         if (box.language_names) {
@@ -567,8 +581,8 @@ void ContentChecker::check_font_use(const game::ResourceManifest& manifest, std:
             const auto found = language.texts.find(label);
             if (found == language.texts.end()) continue;  // the label check reports it
             for (const std::string& text : found->second) {
-                texts.push_back({text, "label " + lumora::quoted(label) + " in " +
-                                           lumora::quoted(language.language)});
+                texts.push_back({filled(text, ""), "label " + lumora::quoted(label) + " in " +
+                                                       lumora::quoted(language.language)});
             }
         }
         if (use.language_names) texts.push_back({language.language, "the language names"});

@@ -62,6 +62,7 @@ struct JsonValue<content_check::LabelBox> {
             .font = fields.required<std::string>(json, "font"),
             .size = fields.required<std::uint32_t>(json, "size"),
             .prefix = fields.optional<std::string>(json, "prefix").value_or(""),
+            .fill = fields.optional<std::string>(json, "fill"),
             .max_lines = fields.optional<std::uint64_t>(json, "max_lines")};
         const std::optional<float> one = fields.optional<float>(json, "max_width");
         std::optional<std::vector<float>> each =

@@ -50,6 +50,9 @@ struct LabelBox {
     // What the code writes before each text, at its widest ("14/15 " before a count's
     // word); measured with the text.
     std::string prefix;
+    // What the code fills into each of the text's fields ("{wave}" in "Wave: {wave}"), at
+    // its widest; none: the text is measured as it stands.
+    std::optional<std::string> fill;
     // Texts wrap at the max width and may take up to this many lines; none: one line, unwrapped.
     std::optional<std::uint64_t> max_lines;
 

@@ -7,6 +7,7 @@
 #include "components/enemy.hpp"
 #include "components/grooble_king.hpp"
 #include "content_loading.hpp"
+#include "label_text.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 
@@ -74,7 +75,8 @@ void stage_cleared(StageFrame& frame) {
 }
 
 void build_wave_title(StageFrame& frame) {
-    lumora::Label title("Wave " + std::to_string(frame.stage.wave + 1),
+    lumora::Label title(fill_in(label_text(frame.stage.manifest, "hud_wave_title", 0),
+                                {{"{wave}", std::to_string(frame.stage.wave + 1)}}),
                         load_font_or_die(frame.engine, frame.stage.manifest, "chocolate_mono", 11),
                         11);
     title.z_index = 10000.0f;

@@ -46,15 +46,26 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
     return code;
 }
 
+// The glyph that shows a character. A character the font lacks shows as the font's
+// replacement character, or its question mark, rather than its empty missing-glyph box: a
+// name typed elsewhere in a script the font does not cover still reads as letters that are
+// there. A space the font lacks is a plain space.
+std::uint32_t shown_glyph(const ParsedFont& font, char32_t character, bool space) {
+    if (const std::uint32_t glyph = font.glyph_index(character)) return glyph;
+    if (space) return font.glyph_index(U' ');
+    if (const std::uint32_t glyph = font.glyph_index(replacement_character)) return glyph;
+    return font.glyph_index(U'?');
+}
+
 // The glyph of each character and how the layout treats it.
 Result<LayoutGlyph> layout_glyph(ParsedFont& font, char32_t character, std::uint16_t size) {
     if (character == U'\n') return LayoutGlyph{.advance = 0.0f, .kind = GlyphKind::LineBreak};
     if (character < 0x20 && character != U'\t') return LayoutGlyph{.kind = GlyphKind::Space};
+    const bool space = character == U' ' || character == U'\t' || character == 0x3000;
     // A tab is as wide as a space: most fonts have no glyph for it but the missing-glyph box.
-    const GlyphId glyph{font.glyph_index(character == U'\t' ? U' ' : character), size};
+    const GlyphId glyph{shown_glyph(font, character == U'\t' ? U' ' : character, space), size};
     auto advance = font.advance(glyph);
     if (!advance) return std::unexpected(advance.error());
-    const bool space = character == U' ' || character == U'\t' || character == 0x3000;
     return LayoutGlyph{
         .advance = *advance, .kind = space ? GlyphKind::Space : GlyphKind::Visible, .glyph = glyph};
 }

@@ -57,7 +57,7 @@ TEST(Builders, EveryRecipeBuildsOnTheShippedContent) {
             game::build_hammer_spark(b, game::Facing::Left, {0, 0}, {-54, 0}, hero, skin);
         }
         game::build_score_popup(b, 1000, {0, 0});
-        game::build_toast(b, "P1 BLSSD");
+        game::build_toast(b, "P1 blessed!");
         for (std::uint32_t kind = 0; kind < game::card_kind_count; ++kind) {
             game::build_card(b, game::CardKind{kind}, 0, 0, {20, 20});
         }

@@ -188,7 +188,7 @@ TEST(WaveDefense, SurvivalBlessesEveryHeroAtWavesThreeAndEightWithAToastEach) {
         h.step();
         EXPECT_EQ(h.stage().wave, reaching);
         EXPECT_EQ(h.hero().blessings, reaching == 3 ? 1u : 2u);
-        EXPECT_EQ(toast_texts(h), (std::vector<std::string>{"P1 BLSSD", "P2 BLSSD"}));
+        EXPECT_EQ(toast_texts(h), (std::vector<std::string>{"P1 blessed!", "P2 blessed!"}));
         h.step(200);  // the toasts go
     }
 }
