@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +43,8 @@ std::string choose_asset_root(const std::string& installed_folder);
 class AssetStore {
 public:
     // Makes the default white texture (a GL context must be current) and the user-data
-    // folder with its parents. Fails with the operating system's text if the folder
-    // cannot be created.
+    // folder with its parents. Fails naming the folder, with the operating system's text, if
+    // the folder cannot be created.
     // The asset root is "./assets/" unless choose_asset_root picks the installed folder.
     static Result<AssetStore> create(std::string_view game_name,
                                      const UserFolderSettings& folders = {roaming_data_folder()},
@@ -58,12 +59,19 @@ public:
 
     // Reads a file under the asset root by the path rule: a path that contains the root
     // text anywhere is used unchanged, any other is appended to the root; the result is
-    // joined to the working directory.
+    // joined to the working directory. Only a regular file is read, as for user files.
     Result<std::vector<std::uint8_t>> bytes(std::string_view path);
     // As bytes, and the content must be UTF-8.
     Result<std::string> string(std::string_view path);
     // Reads a file of the user-data folder (same substring rule, with the user root).
+    // Only regular files are read: anything else there (a folder, a named pipe, a device)
+    // fails at once with a message saying so, and never blocks.
     Result<std::vector<std::uint8_t>> user_bytes(std::string_view name);
+    // As user_bytes, except that no file by that name is not a failure but none: callers
+    // tell a first start from a file that is there and cannot be read.
+    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(std::string_view name);
+    // Renames a user-data file within the folder, replacing whatever has the new name.
+    Status rename_user_file(std::string_view name, std::string_view new_name);
     // Replaces a user-data file whole. The bytes go to a temporary file in the same
     // folder which is flushed and then renamed over the old one, so a crash or a full
     // disk leaves either the old file or the new one, never a partial file.
@@ -112,6 +120,8 @@ public:
 
 private:
     AssetStore() = default;
+    // The path rule above: the full path of `path` read from `root`.
+    Result<std::string> path_under(const std::string& root, std::string_view path) const;
     Result<std::vector<std::uint8_t>> read_under(const std::string& root, std::string_view path);
 
     std::vector<TextureRecord> textures_;
