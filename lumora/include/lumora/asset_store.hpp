@@ -46,9 +46,11 @@ public:
     // folder with its parents. Fails naming the folder, with the operating system's text, if
     // the folder cannot be created.
     // The asset root is "./assets/" unless choose_asset_root picks the installed folder.
-    static Result<AssetStore> create(std::string_view game_name,
-                                     const UserFolderSettings& folders = {roaming_data_folder()},
-                                     const std::string& installed_assets = {});
+    // No texture side exceeds `texture_budget_side` (see EngineSettings).
+    static Result<AssetStore> create(
+        std::string_view game_name, const UserFolderSettings& folders = {roaming_data_folder()},
+        const std::string& installed_assets = {},
+        std::uint32_t texture_budget_side = default_texture_budget_side);
 
     AssetStore(AssetStore&&) noexcept;
     AssetStore& operator=(AssetStore&&) noexcept;
@@ -77,9 +79,13 @@ public:
     // disk leaves either the old file or the new one, never a partial file.
     Status write_user_bytes(std::string_view name, std::span<const std::uint8_t> bytes);
 
+    // The longest side a texture may have: the GPU's limit or the content's budget, whichever
+    // is smaller.
+    std::uint32_t largest_texture_side() const;
+
     // Loads a PNG under the asset root once; the key is the path exactly as given. A file
-    // that does not decode, or whose header claims more than a texture may hold, fails with
-    // the decoder's text after the path.
+    // that does not decode, or whose header claims a side longer than largest_texture_side,
+    // fails with the decoder's text after the path.
     Result<TextureKey> texture(std::string_view path);
     // Makes an RGBA8 render target of the given size under the given key (replacing one).
     Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,
@@ -141,6 +147,7 @@ private:
     std::unordered_map<FontKey, std::size_t> parsed_font_index_;
     std::string asset_root_ = "./assets/";
     std::string user_data_root_;
+    std::uint32_t texture_budget_side_ = 0;
     std::size_t file_reads_ = 0;
 };
 

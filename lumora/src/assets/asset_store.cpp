@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -107,8 +108,10 @@ std::string choose_asset_root(const std::string& installed_folder) {
 }
 
 Result<AssetStore> AssetStore::create(std::string_view game_name, const UserFolderSettings& folders,
-                                      const std::string& installed_assets) {
+                                      const std::string& installed_assets,
+                                      std::uint32_t texture_budget_side) {
     AssetStore store;
+    store.texture_budget_side_ = texture_budget_side;
     store.asset_root_ = choose_asset_root(installed_assets);
     const std::vector<std::uint8_t> opaque_white(4 * 4 * 4, 0xFF);
     auto default_texture =
@@ -226,10 +229,15 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
     if (find_texture(key)) return key;
     auto data = bytes(path);
     if (!data) return std::unexpected(data.error());
-    // The GL limit bounds the decode too: an image no texture can hold is never unpacked.
-    auto image = decode_png(*data, max_texture_side());
+    // An image no texture may hold is never unpacked: a header of a few bytes can claim any
+    // size, and the decoder takes the memory for it before it finds the pixels missing.
+    auto image = decode_png(*data, largest_texture_side());
     if (!image) return fail("Unable to decode " + quoted(path) + ": " + image.error().message);
     return create_texture_rgba(std::move(key), image->width, image->height, image->rgba);
+}
+
+std::uint32_t AssetStore::largest_texture_side() const {
+    return std::min(max_texture_side(), texture_budget_side_);
 }
 
 Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,

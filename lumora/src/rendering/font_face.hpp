@@ -41,12 +41,14 @@ public:
     LineMetrics line_metrics(std::uint16_t pixel_size) const;
     // Unhinted advance in pixels; remembered per glyph and size.
     Result<float> advance(GlyphId glyph);
-    // Metrics and an 8-bit coverage bitmap. Fonts with vertical metrics are refused.
-    Result<RasterisedGlyph> rasterise(GlyphId glyph);
+    // Metrics and an 8-bit coverage bitmap. Fonts with vertical metrics are refused, and so is
+    // a glyph whose bitmap would have a side longer than `max_side`: its outline is measured
+    // first, so a huge glyph costs neither the time nor the memory of drawing it.
+    Result<RasterisedGlyph> rasterise(GlyphId glyph, std::uint32_t max_side);
 
 private:
     ParsedFont() = default;
-    Status load(GlyphId glyph, bool render);
+    Status load(GlyphId glyph);
 
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
