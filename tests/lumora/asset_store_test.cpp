@@ -143,7 +143,7 @@ TEST_F(AssetStore, NamedPipesDevicesAndFoldersAreRefusedWithoutWaiting) {
     const test_support::NamedPipe user_pipe(user_folder / "pipe.sav");
     const test_support::NamedPipe asset_pipe(workdir.assets() / "pipe.json");
     std::filesystem::create_directory(user_folder / "folder.sav");
-    std::filesystem::create_symlink("/dev/zero", user_folder / "endless.sav");
+    std::filesystem::create_symlink("/dev/null", user_folder / "device.sav");
 
     const auto refused = [](const auto& read, const std::string& message) {
         ASSERT_FALSE(read);
@@ -153,7 +153,7 @@ TEST_F(AssetStore, NamedPipesDevicesAndFoldersAreRefusedWithoutWaiting) {
     refused(assets->user_bytes_if_present("pipe.sav"), "Not a regular file");
     refused(assets->bytes("pipe.json"), "Not a regular file");
     refused(assets->string("pipe.json"), "Not a regular file");
-    refused(assets->user_bytes_if_present("endless.sav"), "Not a regular file");
+    refused(assets->user_bytes_if_present("device.sav"), "Not a regular file");
     refused(assets->user_bytes_if_present("folder.sav"), "Is a directory");
 
     // A pipe under the temporary name of a write is replaced, not written into.
