@@ -248,9 +248,7 @@ TEST_F(Fonts, VerticalFontsAreRefusedWhenDrawn) {
     const lumora::Status drawn = g.draw_label(Label("a", *key, 8), {128, 120});
     g.render_texture();
     ASSERT_FALSE(drawn);
-    EXPECT_EQ(drawn.error().message,
-              "Unable to draw with the font \"fonts/vertical.ttf\": Vertical fonts are not "
-              "supported");
+    EXPECT_EQ(drawn.error().message, "Vertical fonts are not supported");
     EXPECT_TRUE(assets->find_font(*key)->glyphs.empty());
 }
 
@@ -264,7 +262,7 @@ TEST_F(Fonts, GlyphLargerThanTheAtlasCanHoldIsRefusedNamingTheFont) {
     g.render_texture();
     ASSERT_FALSE(drawn);
     EXPECT_EQ(drawn.error().message,
-              "Unable to draw with the font \"fonts/pixel.ttf\": Glyph 9 at 6600 px would be "
+              "Glyph 9 of \"fonts/pixel.ttf\" at 6600 px would be "
               "4125 x 4125 pixels, more than the glyph atlas holds (4094 x 4094)");
     const lumora::FontRecord& font = *assets->find_font(key);
     EXPECT_TRUE(font.glyphs.empty());
@@ -305,7 +303,7 @@ TEST_F(Fonts, WorldDrawsLabelsLastAndStopsAtOneThatFails) {
     const lumora::Status drawn = g.draw_world(world);
     g.render_texture();
     ASSERT_FALSE(drawn);
-    EXPECT_THAT(drawn.error().message, HasSubstr("Vertical fonts are not supported"));
+    EXPECT_EQ(drawn.error().message, "Vertical fonts are not supported");
 }
 
 TEST_F(Fonts, LoadingAFontWhileDrawingLeavesTheNextSpriteItsTexture) {

@@ -137,10 +137,7 @@ std::uint32_t largest_glyph_side(const AssetStore& assets) {
 
 Status add_glyph(AssetStore& assets, FontRecord& font, ParsedFont& parsed, GlyphId glyph) {
     auto raster = parsed.rasterise(glyph, largest_glyph_side(assets));
-    if (!raster) {
-        return fail("Unable to draw with the font " + lumora::quoted(font.key.path) + ": " +
-                    raster.error().message);
-    }
+    if (!raster) return std::unexpected(raster.error());
     const auto rect = place_glyph(font, raster->metrics.width, raster->metrics.height);
     if (!rect) return grow_with(assets, font, glyph, *raster);
     write_coverage(font, *rect, raster->coverage);

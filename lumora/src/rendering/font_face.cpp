@@ -45,9 +45,10 @@ std::pair<std::uint64_t, std::uint64_t> bitmap_size(const FT_GlyphSlot slot) {
 }  // namespace
 
 Result<std::unique_ptr<ParsedFont>> ParsedFont::parse(std::vector<std::uint8_t> bytes,
-                                                      std::uint32_t pixel_size) {
+                                                      std::uint32_t pixel_size, std::string path) {
     std::unique_ptr<ParsedFont> font(new ParsedFont());
     font->bytes_ = std::move(bytes);
+    font->path_ = std::move(path);
     if (FT_Error error = FT_Init_FreeType(&font->library_)) {
         font->library_ = nullptr;
         return fail(freetype_message(error));
@@ -121,10 +122,10 @@ Result<RasterisedGlyph> ParsedFont::rasterise(GlyphId glyph, std::uint32_t max_s
     }
     const auto [width, height] = bitmap_size(slot);
     if (width > max_side || height > max_side) {
-        return fail("Glyph " + std::to_string(glyph.index) + " at " + std::to_string(glyph.size) +
-                    " px would be " + std::to_string(width) + " x " + std::to_string(height) +
-                    " pixels, more than the glyph atlas holds (" + std::to_string(max_side) +
-                    " x " + std::to_string(max_side) + ")");
+        return fail("Glyph " + std::to_string(glyph.index) + " of " + lumora::quoted(path_) +
+                    " at " + std::to_string(glyph.size) + " px would be " + std::to_string(width) +
+                    " x " + std::to_string(height) + " pixels, more than the glyph atlas holds (" +
+                    std::to_string(max_side) + " x " + std::to_string(max_side) + ")");
     }
     if (FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) {
         return fail(freetype_message(error));
