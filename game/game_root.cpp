@@ -41,7 +41,7 @@ void GameRoot::initialize(lumora::EngineHandle& handle) {
     lumora::AssetLoader loader = handle.loader();
     resources_ = loaded_or_die(load_resource_manifest(loader), "Unable to load resources.json");
     data_ = loaded_or_die(load_game_data(loader), "Unable to load data.json");
-    save_data_ = load_save_data(loader);
+    save_data_ = load_save_data(loader, std::cerr);
     settings_ = load_settings(loader, std::cerr);
     resources_.language_cursor =
         starting_language(resources_, settings_, messages_language(environment_));

@@ -31,7 +31,8 @@ std::uint64_t read_unsigned(FieldReader& fields, const Json& json, std::string_v
 
 }  // namespace
 
-lumora::Result<Json> parse_json_object(std::string_view text) {
+lumora::Result<Json> parse_json_object(std::string_view text, const lumora::JsonLimits& limits) {
+    if (auto beyond = lumora::json_limits_error(text, limits)) return lumora::fail(*beyond);
     Json document;
     try {
         document = Json::parse(text);

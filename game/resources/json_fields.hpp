@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lumora/error.hpp"
+#include "lumora/json_limits.hpp"
 #include "resources/content_table.hpp"
 
 namespace game {
@@ -25,8 +26,10 @@ namespace game {
 using Json = nlohmann::ordered_json;
 
 // Parses a whole content file, whose top level must be an object. A syntax error keeps the
-// reader's own message, which names the line and column.
-lumora::Result<Json> parse_json_object(std::string_view text);
+// reader's own message, which names the line and column. A text larger or nested deeper than
+// `limits` allows is refused before it is parsed.
+lumora::Result<Json> parse_json_object(std::string_view text,
+                                       const lumora::JsonLimits& limits = {});
 
 class FieldReader;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <utility>
 
 #include "save/little_endian.hpp"
@@ -146,12 +147,30 @@ lumora::Result<SaveData> decode_save_data(std::span<const std::uint8_t> bytes) {
     return in.finish(std::move(save));
 }
 
-SaveData load_save_data(lumora::AssetLoader& loader) {
-    const auto bytes = loader.user_bytes(save_file_name);
-    if (!bytes) return SaveData{};
-    auto decoded = decode_save_data(*bytes);
-    if (!decoded) return SaveData{};
-    return std::move(*decoded);
+SaveData load_save_data(lumora::AssetLoader& loader, std::ostream& warnings) {
+    const std::string path = loader.store().user_data_root() + std::string(save_file_name);
+    const auto bytes = loader.user_bytes_if_present(save_file_name);
+    if (!bytes) {
+        warnings << path << " cannot be read, the game starts from the defaults ("
+                 << bytes.error().message << ")\n";
+        return SaveData{};
+    }
+    // No file is a first start, and an empty one holds nothing to keep.
+    if (!*bytes || (*bytes)->empty()) return SaveData{};
+    auto decoded = decode_save_data(**bytes);
+    if (decoded) return std::move(*decoded);
+    // The next write would replace the file, and with it every score and unlock the decoder
+    // could not reach: it is moved aside first, over any file kept there before.
+    const std::string kept_name = std::string(save_file_name) + std::string(refused_save_suffix);
+    const lumora::Status kept = loader.rename_user_file(save_file_name, kept_name);
+    warnings << path << " is damaged (" << decoded.error().message
+             << "), the game starts from the defaults; ";
+    if (kept) {
+        warnings << "the damaged file is kept as " << kept_name << "\n";
+    } else {
+        warnings << "it could not be kept aside (" << kept.error().message << ")\n";
+    }
+    return SaveData{};
 }
 
 lumora::Status write_save_data(lumora::AssetLoader& loader, const SaveData& save) {

@@ -20,6 +20,7 @@
 // key-value pairs. The default record is 77 bytes.
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <span>
 #include <string>
@@ -74,9 +75,16 @@ std::vector<std::uint8_t> encode_save_data(const SaveData& save);
 // ignored.
 lumora::Result<SaveData> decode_save_data(std::span<const std::uint8_t> bytes);
 
-// The record of the save file, or the defaults when the file is missing, unreadable or does
-// not decode. Never reports and never writes: a broken file is replaced at the next write.
-SaveData load_save_data(lumora::AssetLoader& loader);
+// What a save file the decoder refused is renamed to, beside the save file.
+inline constexpr std::string_view refused_save_suffix = ".bad";
+
+// The record of the save file, or the defaults when the file is missing, empty, unreadable or
+// does not decode. A missing or empty file is a first start and says nothing. A file that
+// cannot be read (not a regular file, no permission) gives one line on `warnings` naming it.
+// A file that does not decode is renamed to "sowmire_reda_vezorad.sav.bad" (replacing an older
+// one), so that the next write cannot take its scores and unlocks with it, and one line on
+// `warnings` says so.
+SaveData load_save_data(lumora::AssetLoader& loader, std::ostream& warnings);
 
 // Encodes the record and replaces the save file with it. Callers ignore a failure.
 lumora::Status write_save_data(lumora::AssetLoader& loader, const SaveData& save);

@@ -6,6 +6,13 @@
 
 namespace game {
 
+namespace {
+
+// Far beyond the few lines the game writes, so that a newer game's file still reads.
+constexpr lumora::JsonLimits settings_limits{.max_bytes = 64 * 1024, .max_depth = 16};
+
+}  // namespace
+
 std::string encode_settings(const Settings& settings) {
     Json json = Json::object();
     if (settings.language) json["language"] = *settings.language;
@@ -13,7 +20,7 @@ std::string encode_settings(const Settings& settings) {
 }
 
 lumora::Result<Settings> decode_settings(std::string_view text) {
-    const lumora::Result<Json> document = parse_json_object(text);
+    const lumora::Result<Json> document = parse_json_object(text, settings_limits);
     if (!document) return std::unexpected(document.error());
     FieldReader fields;
     Settings settings{.language = fields.optional<std::string>(*document, "language")};
@@ -21,12 +28,18 @@ lumora::Result<Settings> decode_settings(std::string_view text) {
 }
 
 Settings load_settings(lumora::AssetLoader& loader, std::ostream& warnings) {
-    const auto bytes = loader.user_bytes(settings_file_name);
-    if (!bytes) return {};
+    const std::string path = loader.store().user_data_root() + std::string(settings_file_name);
+    const auto bytes = loader.user_bytes_if_present(settings_file_name);
+    if (!bytes) {
+        warnings << path << " cannot be read, the defaults are used instead ("
+                 << bytes.error().message << ")\n";
+        return {};
+    }
+    if (!*bytes) return {};
     auto decoded = decode_settings(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));
     if (!decoded) {
-        warnings << settings_file_name << " is not understood, the defaults are used instead ("
+        warnings << path << " is not understood, the defaults are used instead ("
                  << decoded.error().message << ")\n";
         return {};
     }

@@ -32,8 +32,9 @@ std::string encode_settings(const Settings& settings);
 lumora::Result<Settings> decode_settings(std::string_view text);
 
 // The settings of the file. A missing file gives none, silently: that is the first start. A
-// file that does not decode gives none too, and one line on `warnings` naming the file and
-// what is wrong with it; it is replaced at the next write.
+// file that cannot be read (not a regular file, no permission) or does not decode (larger or
+// nested deeper than a settings file can be, too) gives none too, and one line on `warnings`
+// naming the file and what is wrong with it; it is replaced at the next write.
 Settings load_settings(lumora::AssetLoader& loader, std::ostream& warnings);
 
 lumora::Status write_settings(lumora::AssetLoader& loader, const Settings& settings);

@@ -344,6 +344,8 @@ TEST(FontCompiler, MalformedSourceNamesTheLineAndWritesNothing) {
          "'B' is not the character U+0041"},
         {"bad code point", settings + notdef + "glyph 0041\n", 10,
          "expected .notdef or a code point such as U+0041, found '0041'"},
+        {"negative code point", settings + notdef + "glyph U+-401\n", 10,
+         "expected .notdef or a code point such as U+0041, found 'U+-401'"},
         {"beyond the plane", settings + notdef + "glyph U+1F600\n", 10, "U+1F600 cannot be drawn"},
         {"drawn twice", settings + notdef + "glyph U+0041\n...\n...\n...\nglyph U+0041\n", 14,
          "U+0041 is already drawn on line 10"},

@@ -156,6 +156,13 @@ TEST(GameData, SyntaxErrorKeepsTheReadersMessageWithLineAndColumn) {
         << data.error().message;
 }
 
+TEST(GameData, TextNestedBeyondTheLimitIsRefusedUnparsed) {
+    const std::string deep = R"({"waves": )" + std::string(64, '[') + std::string(64, ']') + "}";
+    const auto data = game::parse_game_data(deep);
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().message, "JSON nested deeper than 64 levels at line 1, column 74");
+}
+
 std::vector<WaveRecord> waves_starting_at(std::vector<std::uint32_t> starts) {
     std::vector<WaveRecord> records;
     for (std::uint32_t start : starts) records.push_back({.start = start});

@@ -359,4 +359,29 @@ TEST(ResourceManifestLoading, MissingOrBrokenFileGivesTheReadersError) {
     EXPECT_EQ(broken->error().message, "Key not found fonts");
 }
 
+TEST(ResourceManifestLoading, FileNestedOrSizedBeyondTheLimitsIsRefusedUnparsed) {
+    test_support::TempWorkdir workdir;
+    // Story card sets nested a million deep, and a manifest padded past 16 MiB.
+    std::string nested_objects;
+    for (int i = 0; i < 1'000'000; ++i) nested_objects += "{\"stack\": ";
+    nested_objects += "[]" + std::string(1'000'000, '}');
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"{\"story_card_scenes\": " + nested_objects + "}",
+         "JSON nested deeper than 64 levels at line 1, column 653"},
+        {sample_manifest().dump() + std::string(17 * 1024 * 1024, ' '),
+         "bytes exceeds the limit of 16777216"},
+    };
+    for (const auto& c : cases) {
+        workdir.write_asset("resources.json", c.text);
+        const auto refused = load_in_engine(game::load_resource_manifest);
+        ASSERT_TRUE(refused.has_value());
+        ASSERT_FALSE(*refused);
+        EXPECT_NE(refused->error().message.find(c.message), std::string::npos)
+            << refused->error().message;
+    }
+}
+
 }  // namespace

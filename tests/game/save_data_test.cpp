@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -9,10 +10,12 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/headless.hpp"
+#include "support/named_pipe.hpp"
 
 namespace {
 
@@ -275,6 +278,13 @@ void write_file(const std::filesystem::path& path, const Bytes& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
+// What a start-up load says on stderr.
+std::string load_saying(lumora::AssetLoader& loader, SaveData& loaded) {
+    std::ostringstream said;
+    loaded = game::load_save_data(loader, said);
+    return said.str();
+}
+
 TEST(SaveFile, WrittenRecordLoadsBackFromTheUserFolder) {
     test_support::TempWorkdir workdir;
     const auto path = workdir.data_home() / "Save Test" / "sowmire_reda_vezorad.sav";
@@ -282,33 +292,102 @@ TEST(SaveFile, WrittenRecordLoadsBackFromTheUserFolder) {
         const auto written = game::write_save_data(loader, full_record());
         ASSERT_TRUE(written) << written.error().message;
         EXPECT_EQ(file_bytes(path), game::encode_save_data(full_record()));
-        EXPECT_EQ(game::load_save_data(loader), full_record());
+        SaveData loaded;
+        EXPECT_EQ(load_saying(loader, loaded), "");
+        EXPECT_EQ(loaded, full_record());
 
         // A second write replaces the file whole.
         ASSERT_TRUE(game::write_save_data(loader, SaveData{}));
         EXPECT_EQ(file_bytes(path).size(), 77U);
-        EXPECT_EQ(game::load_save_data(loader), SaveData{});
+        EXPECT_EQ(load_saying(loader, loaded), "");
+        EXPECT_EQ(loaded, SaveData{});
     });
 }
 
-TEST(SaveFile, MissingOrBrokenFileLoadsTheDefaultsAndIsLeftAlone) {
+TEST(SaveFile, MissingOrEmptyFileIsAFirstStartSilently) {
     test_support::TempWorkdir workdir;
     const auto path = workdir.data_home() / "Save Test" / "sowmire_reda_vezorad.sav";
-    const Bytes whole = game::encode_save_data(full_record());
-    const Bytes half(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
     with_loader([&](lumora::AssetLoader& loader) {
-        EXPECT_EQ(game::load_save_data(loader), SaveData{});
+        SaveData loaded = full_record();
+        EXPECT_EQ(load_saying(loader, loaded), "");
+        EXPECT_EQ(loaded, SaveData{});
         EXPECT_FALSE(std::filesystem::exists(path));
 
-        for (const Bytes& broken : {Bytes{}, half}) {
-            write_file(path, broken);
-            testing::internal::CaptureStderr();
-            testing::internal::CaptureStdout();
-            EXPECT_EQ(game::load_save_data(loader), SaveData{});
-            EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-            EXPECT_EQ(file_bytes(path), broken);
+        write_file(path, {});
+        loaded = full_record();
+        EXPECT_EQ(load_saying(loader, loaded), "");
+        EXPECT_EQ(loaded, SaveData{});
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".bad"));
+    });
+}
+
+TEST(SaveFile, RefusedFileIsKeptAsBadBesideTheNextWriteWithOneLine) {
+    test_support::TempWorkdir workdir;
+    const auto folder = workdir.data_home() / "Save Test";
+    const auto path = folder / "sowmire_reda_vezorad.sav";
+    const auto kept = folder / "sowmire_reda_vezorad.sav.bad";
+    // A whole leaderboard and every unlock, refused for one stray byte in one name.
+    SaveData precious = full_record();
+    precious.leaderboard[1].name = "OK";
+    Bytes refused = game::encode_save_data(precious);
+    const std::string ok = "OK";
+    const auto name = std::search(refused.begin(), refused.end(), ok.begin(), ok.end());
+    ASSERT_NE(name, refused.end());
+    *name = 0xFF;
+    const Bytes whole = game::encode_save_data(full_record());
+    const Bytes half(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+
+    with_loader([&](lumora::AssetLoader& loader) {
+        write_file(path, refused);
+        SaveData loaded;
+        const std::string said = load_saying(loader, loaded);
+        EXPECT_EQ(loaded, SaveData{});
+        EXPECT_EQ(said, path.string() +
+                            " is damaged (The text at byte 116 is not UTF-8), the "
+                            "game starts from the defaults; the damaged file is kept "
+                            "as sowmire_reda_vezorad.sav.bad\n");
+        EXPECT_EQ(file_bytes(kept), refused);
+
+        // The next write moment puts a fresh file beside the kept one.
+        ASSERT_TRUE(game::write_save_data(loader, loaded));
+        EXPECT_EQ(file_bytes(path), game::encode_save_data(SaveData{}));
+        EXPECT_EQ(file_bytes(kept), refused);
+
+        // Another refused file replaces the one kept before: the newest is kept.
+        write_file(path, half);
+        EXPECT_NE(load_saying(loader, loaded).find("kept as sowmire_reda_vezorad.sav.bad"),
+                  std::string::npos);
+        EXPECT_EQ(file_bytes(kept), half);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    });
+}
+
+TEST(SaveFile, PipeOrFolderInItsPlaceGivesTheDefaultsWithOneLineAndNeverWaits) {
+    test_support::TempWorkdir workdir;
+    const auto path = workdir.data_home() / "Save Test" / "sowmire_reda_vezorad.sav";
+    with_loader([&](lumora::AssetLoader& loader) {
+        {
+            const test_support::NamedPipe pipe(path);
+            SaveData loaded = full_record();
+            EXPECT_EQ(load_saying(loader, loaded),
+                      path.string() +
+                          " cannot be read, the game starts from the defaults (Not a regular "
+                          "file)\n");
+            EXPECT_EQ(loaded, SaveData{});
+            // The next write takes the pipe's place.
+            ASSERT_TRUE(game::write_save_data(loader, full_record()));
+            EXPECT_EQ(load_saying(loader, loaded), "");
+            EXPECT_EQ(loaded, full_record());
         }
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        SaveData loaded = full_record();
+        EXPECT_NE(load_saying(loader, loaded)
+                      .find(" cannot be read, the game starts from the "
+                            "defaults (Is a directory)\n"),
+                  std::string::npos);
+        EXPECT_EQ(loaded, SaveData{});
     });
 }
 
@@ -321,7 +400,9 @@ TEST(SaveFile, FailedWriteReturnsTheStoresError) {
         const auto written = game::write_save_data(loader, full_record());
         ASSERT_FALSE(written);
         EXPECT_FALSE(written.error().message.empty());
-        EXPECT_EQ(game::load_save_data(loader), SaveData{});
+        SaveData loaded = full_record();
+        load_saying(loader, loaded);
+        EXPECT_EQ(loaded, SaveData{});
     });
 }
 

@@ -406,6 +406,22 @@ TEST_F(AsepriteDrawing, LoadFailuresAreReturned) {
     auto no_meta = lumora::load_aseprite(*assets, "anim/blink.png", "anim/old.json");
     ASSERT_FALSE(no_meta);
     EXPECT_THAT(no_meta.error().message, HasSubstr("key 'meta' not found"));
+    EXPECT_THAT(no_meta.error().message, HasSubstr("\"anim/old.json\""));
+}
+
+TEST_F(AsepriteDrawing, SheetNestedBeyondTheLimitIsRefusedUnreadNamingTheFile) {
+    write_two_frame_sheet();
+    // A million levels: the reader would take a gigabyte for them.
+    const std::size_t depth = 1024 * 1024;
+    workdir.write_asset("anim/deep.json", std::string(depth, '[') + std::string(depth, ']'));
+    workdir.write_asset("anim/deeper.json",
+                        "{\"frames\": " + std::string(65, '[') + std::string(65, ']') + "}");
+    for (const char* path : {"anim/deep.json", "anim/deeper.json"}) {
+        auto refused = lumora::load_aseprite(*assets, "anim/blink.png", path);
+        ASSERT_FALSE(refused) << path;
+        EXPECT_THAT(refused.error().message,
+                    HasSubstr("Unable to read the sheet \"" + std::string(path) + "\": JSON "));
+    }
 }
 
 TEST_F(AsepriteDrawing, WorldDrawShowsTheCurrentFrameRightWayUp) {

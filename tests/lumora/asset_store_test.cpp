@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "support/gpu_fixture.hpp"
+#include "support/named_pipe.hpp"
 
 namespace {
 
@@ -127,12 +128,73 @@ TEST_F(AssetStore, WithoutARoamingFolderUserFilesGoUnderTheWorkingDirectory) {
     EXPECT_EQ(*store->user_bytes("f.bin"), std::vector<std::uint8_t>{42});
 }
 
-TEST_F(AssetStore, UserFolderThatCannotBeMadeFailsCreation) {
+TEST_F(AssetStore, UserFolderThatCannotBeMadeFailsNamingTheFolderAndWhatItIsFor) {
     std::ofstream(workdir.root() / "blocker") << "a file where a folder should be";
-    auto store = lumora::AssetStore::create(
-        "Game", {.roaming_folder = (workdir.root() / "blocker").string()});
+    const std::string roaming = (workdir.root() / "blocker").string();
+    auto store = lumora::AssetStore::create("Game", {.roaming_folder = roaming});
     ASSERT_FALSE(store);
-    EXPECT_EQ(store.error().message, "Not a directory");
+    EXPECT_EQ(store.error().message, "Unable to create the user-data folder \"" + roaming +
+                                         "/Game/\" (where the save and settings files are kept): "
+                                         "Not a directory");
+}
+
+TEST_F(AssetStore, NamedPipesDevicesAndFoldersAreRefusedWithoutWaiting) {
+    const std::filesystem::path user_folder = assets->user_data_root();
+    const test_support::NamedPipe user_pipe(user_folder / "pipe.sav");
+    const test_support::NamedPipe asset_pipe(workdir.assets() / "pipe.json");
+    std::filesystem::create_directory(user_folder / "folder.sav");
+    std::filesystem::create_symlink("/dev/null", user_folder / "device.sav");
+
+    const auto refused = [](const auto& read, const std::string& message) {
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().message, message);
+    };
+    refused(assets->user_bytes("pipe.sav"), "Not a regular file");
+    refused(assets->user_bytes_if_present("pipe.sav"), "Not a regular file");
+    refused(assets->bytes("pipe.json"), "Not a regular file");
+    refused(assets->string("pipe.json"), "Not a regular file");
+    refused(assets->user_bytes_if_present("device.sav"), "Not a regular file");
+    refused(assets->user_bytes_if_present("folder.sav"), "Is a directory");
+
+    // A pipe under the temporary name of a write is replaced, not written into.
+    const test_support::NamedPipe temporary(user_folder / "pipe.sav.tmp");
+    const std::uint8_t bytes[] = {1, 2};
+    ASSERT_TRUE(assets->write_user_bytes("pipe.sav", bytes));
+    EXPECT_EQ(*assets->user_bytes("pipe.sav"), (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_FALSE(std::filesystem::exists(user_folder / "pipe.sav.tmp"));
+}
+
+TEST_F(AssetStore, UserFileIfPresentTellsAFirstStartFromAFileThatIsThere) {
+    const auto missing = assets->user_bytes_if_present("settings.json");
+    ASSERT_TRUE(missing) << missing.error().message;
+    EXPECT_FALSE(missing->has_value());
+
+    const std::uint8_t bytes[] = {7, 8};
+    ASSERT_TRUE(assets->write_user_bytes("settings.json", bytes));
+    const auto present = assets->user_bytes_if_present("settings.json");
+    ASSERT_TRUE(present) << present.error().message;
+    EXPECT_EQ(present->value(), (std::vector<std::uint8_t>{7, 8}));
+
+    // A link to nowhere is there, and its read says what is wrong.
+    std::filesystem::create_symlink(
+        "nowhere", std::filesystem::path(assets->user_data_root()) / "dangling.json");
+    const auto dangling = assets->user_bytes_if_present("dangling.json");
+    ASSERT_FALSE(dangling);
+    EXPECT_EQ(dangling.error().message, "No such file or directory");
+}
+
+TEST_F(AssetStore, RenamingAUserFileReplacesTheOneUnderTheNewName) {
+    const std::uint8_t old_bytes[] = {1};
+    const std::uint8_t new_bytes[] = {2};
+    ASSERT_TRUE(assets->write_user_bytes("kept.bad", old_bytes));
+    ASSERT_TRUE(assets->write_user_bytes("save.bin", new_bytes));
+    ASSERT_TRUE(assets->rename_user_file("save.bin", "kept.bad"));
+    EXPECT_EQ(*assets->user_bytes("kept.bad"), std::vector<std::uint8_t>{2});
+    EXPECT_FALSE(assets->user_bytes_if_present("save.bin")->has_value());
+
+    const auto missing = assets->rename_user_file("save.bin", "kept.bad");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, "No such file or directory");
 }
 
 }  // namespace

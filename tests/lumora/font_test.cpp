@@ -291,6 +291,26 @@ TEST_F(Fonts, VerticalFontsAreRefusedWhenDrawn) {
     EXPECT_TRUE(assets->find_font(*key)->glyphs.empty());
 }
 
+TEST_F(Fonts, GlyphLargerThanTheAtlasCanHoldIsRefusedNamingTheFont) {
+    const FontKey key = load();
+    // At size 6600 a font pixel is 825 pixels, and W, five font pixels square, 4125: more than
+    // an atlas within the texture budget (4096) holds.
+    auto g = graphics();
+    ASSERT_TRUE(g.begin_texture(target_));
+    const lumora::Status drawn = g.draw_label(left_aligned("W", key, 6600), {0, 239});
+    g.render_texture();
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.error().message,
+              "Glyph 9 of \"fonts/pixel.ttf\" at 6600 px would be "
+              "4125 x 4125 pixels, more than the glyph atlas holds (4094 x 4094)");
+    const lumora::FontRecord& font = *assets->find_font(key);
+    EXPECT_TRUE(font.glyphs.empty());
+    EXPECT_EQ(font.atlas_width, lumora::initial_atlas_side);
+
+    // The font is as good as before at a size the atlas holds.
+    EXPECT_NE(ink_columns(draw(left_aligned("W", key, 8), {10, 100})).first, -1);
+}
+
 TEST_F(Fonts, WorldDrawsLabelsLastAndStopsAtOneThatFails) {
     lumora::World world;
     world.spawn_with(lumora::Camera{.offset = {}, .zoom = 1, .centered = false, .is_active = true},

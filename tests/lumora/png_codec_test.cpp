@@ -82,6 +82,28 @@ TEST_F(PngTextureLoading, OversizedHeaderFailsNamingTheFileAndLeavesNoTexture) {
     EXPECT_EQ(assets->find_texture(lumora::TextureKey("enemies/huge.png")), nullptr);
 }
 
+TEST_F(PngTextureLoading, HeaderBeyondTheContentsBudgetFailsThoughTheGpuWouldHoldIt) {
+    // 69 bytes claiming the GL limit: a gibibyte of pixels before the decoder finds none.
+    workdir.write_asset("title.png", png_claiming(16384, 16384));
+    const auto loaded = assets->texture("title.png");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().message,
+              "Unable to decode \"title.png\": PNG image of 16384 x 16384 pixels exceeds the "
+              "largest texture, 4096 x 4096");
+
+    // The budget is the program's to set.
+    auto store = lumora::AssetStore::create("Budget Test", {lumora::roaming_data_folder()}, {},
+                                            /*texture_budget_side=*/64);
+    ASSERT_TRUE(store) << store.error().message;
+    workdir.write_asset("wide.png",
+                        test_support::encode_png(65, 1, std::vector<std::uint8_t>(260)));
+    workdir.write_asset("fits.png",
+                        test_support::encode_png(64, 1, std::vector<std::uint8_t>(256)));
+    EXPECT_EQ(store->largest_texture_side(), 64u);
+    EXPECT_FALSE(store->texture("wide.png"));
+    EXPECT_TRUE(store->texture("fits.png"));
+}
+
 TEST_F(PngTextureLoading, UndecodableFileFailsNamingTheFile) {
     workdir.write_asset("fake.png", "this is not an image");
     const auto loaded = assets->texture("fake.png");

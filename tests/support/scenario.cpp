@@ -31,6 +31,10 @@ Scenario::Scenario(const ScenarioStart& start) {
     if (!start.settings_file.empty()) {
         place(game::settings_file_name, start.settings_file.data(), start.settings_file.size());
     }
+    if (start.prepare_user_folder) {
+        std::filesystem::create_directories(user_folder());
+        start.prepare_user_folder(user_folder());
+    }
     auto root = std::make_unique<game::GameRoot>([] { return 1700000000.0; }, start.environment);
     root_ = root.get();
     std::unique_ptr<lumora::Game> game = std::move(root);

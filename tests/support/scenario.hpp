@@ -26,6 +26,9 @@ struct ScenarioStart {
     // No locale at all, unless a test gives one.
     game::EnvironmentLookup environment = [](const char*) -> const char* { return nullptr; };
     GameWrapper wrap;  // none: the engine gets the game itself
+    // Puts whatever else the user folder should hold there, once it exists (a named pipe, a
+    // folder where a file belongs).
+    std::function<void(const std::filesystem::path& user_folder)> prepare_user_folder;
 };
 
 class Scenario {

@@ -14,6 +14,7 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/audio.hpp"
 #include "lumora/font.hpp"
+#include "rendering/font_atlas.hpp"
 #include "rendering/font_face.hpp"
 #include "rendering/label_layout.hpp"
 #include "resources/game_data.hpp"
@@ -611,7 +612,8 @@ void ContentChecker::check_glyphs(std::string_view key, std::string_view path, s
                 continue;
             }
             if (!rasterised.insert(glyph).second) continue;
-            if (auto bitmap = font->rasterise({glyph, pixels}); !bitmap) {
+            const lumora::GlyphId id{glyph, pixels};
+            if (auto bitmap = font->rasterise(id, lumora::largest_glyph_side(store_)); !bitmap) {
                 problem(resolve(path), "font " + lumora::quoted(key) + " cannot draw " +
                                            describe_character(point) + " at " +
                                            std::to_string(size) + " px: " + bitmap.error().message);

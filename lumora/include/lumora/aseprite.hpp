@@ -65,7 +65,8 @@ struct AsepriteSheet {
 
 // Parses a sheet's JSON. Every key of the array export is required; other keys are skipped.
 // A syntax error keeps the reader's text (with line and column); a missing key names the
-// field in lower-case words joined by underscores ("frame_tags", "sprite_source_size").
+// field in lower-case words joined by underscores ("frame_tags", "sprite_source_size"). A text
+// beyond the JSON limits (json_limits.hpp) is refused unread.
 Result<AsepriteSheet> parse_aseprite_sheet(std::string_view json);
 
 struct FrameRange {

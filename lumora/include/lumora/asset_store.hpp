@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,12 +43,14 @@ std::string choose_asset_root(const std::string& installed_folder);
 class AssetStore {
 public:
     // Makes the default white texture (a GL context must be current) and the user-data
-    // folder with its parents. Fails with the operating system's text if the folder
-    // cannot be created.
+    // folder with its parents. Fails naming the folder, with the operating system's text, if
+    // the folder cannot be created.
     // The asset root is "./assets/" unless choose_asset_root picks the installed folder.
-    static Result<AssetStore> create(std::string_view game_name,
-                                     const UserFolderSettings& folders = {roaming_data_folder()},
-                                     const std::string& installed_assets = {});
+    // No texture side exceeds `texture_budget_side` (see EngineSettings).
+    static Result<AssetStore> create(
+        std::string_view game_name, const UserFolderSettings& folders = {roaming_data_folder()},
+        const std::string& installed_assets = {},
+        std::uint32_t texture_budget_side = default_texture_budget_side);
 
     AssetStore(AssetStore&&) noexcept;
     AssetStore& operator=(AssetStore&&) noexcept;
@@ -58,20 +61,31 @@ public:
 
     // Reads a file under the asset root by the path rule: a path that contains the root
     // text anywhere is used unchanged, any other is appended to the root; the result is
-    // joined to the working directory.
+    // joined to the working directory. Only a regular file is read, as for user files.
     Result<std::vector<std::uint8_t>> bytes(std::string_view path);
     // As bytes, and the content must be UTF-8.
     Result<std::string> string(std::string_view path);
     // Reads a file of the user-data folder (same substring rule, with the user root).
+    // Only regular files are read: anything else there (a folder, a named pipe, a device)
+    // fails at once with a message saying so, and never blocks.
     Result<std::vector<std::uint8_t>> user_bytes(std::string_view name);
+    // As user_bytes, except that no file by that name is not a failure but none: callers
+    // tell a first start from a file that is there and cannot be read.
+    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(std::string_view name);
+    // Renames a user-data file within the folder, replacing whatever has the new name.
+    Status rename_user_file(std::string_view name, std::string_view new_name);
     // Replaces a user-data file whole. The bytes go to a temporary file in the same
     // folder which is flushed and then renamed over the old one, so a crash or a full
     // disk leaves either the old file or the new one, never a partial file.
     Status write_user_bytes(std::string_view name, std::span<const std::uint8_t> bytes);
 
+    // The longest side a texture may have: the GPU's limit or the content's budget, whichever
+    // is smaller.
+    std::uint32_t largest_texture_side() const;
+
     // Loads a PNG under the asset root once; the key is the path exactly as given. A file
-    // that does not decode, or whose header claims more than a texture may hold, fails with
-    // the decoder's text after the path.
+    // that does not decode, or whose header claims a side longer than largest_texture_side,
+    // fails with the decoder's text after the path.
     Result<TextureKey> texture(std::string_view path);
     // Makes an RGBA8 render target of the given size under the given key (replacing one).
     Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,
@@ -112,6 +126,8 @@ public:
 
 private:
     AssetStore() = default;
+    // The path rule above: the full path of `path` read from `root`.
+    Result<std::string> path_under(const std::string& root, std::string_view path) const;
     Result<std::vector<std::uint8_t>> read_under(const std::string& root, std::string_view path);
 
     std::vector<TextureRecord> textures_;
@@ -131,6 +147,7 @@ private:
     std::unordered_map<FontKey, std::size_t> parsed_font_index_;
     std::string asset_root_ = "./assets/";
     std::string user_data_root_;
+    std::uint32_t texture_budget_side_ = 0;
     std::size_t file_reads_ = 0;
 };
 

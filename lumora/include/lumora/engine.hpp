@@ -39,8 +39,14 @@ public:
     Result<std::vector<std::uint8_t>> user_bytes(std::string_view name) {
         return assets_.user_bytes(name);
     }
+    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(std::string_view name) {
+        return assets_.user_bytes_if_present(name);
+    }
     Status write_user_bytes(std::string_view name, std::span<const std::uint8_t> bytes) {
         return assets_.write_user_bytes(name, bytes);
+    }
+    Status rename_user_file(std::string_view name, std::string_view new_name) {
+        return assets_.rename_user_file(name, new_name);
     }
     Result<SoundKey> sound(std::string_view path) { return load_sound(assets_, path); }
     // A new Aseprite component from a sheet's image and JSON (see aseprite.hpp).

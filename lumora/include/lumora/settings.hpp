@@ -8,6 +8,7 @@
 
 #include "lumora/color.hpp"
 #include "lumora/error.hpp"
+#include "lumora/texture.hpp"
 
 namespace lumora {
 
@@ -49,6 +50,11 @@ struct EngineSettings {
     // in, ending in "/" (for example "../share/name/"). Content is read from there when the
     // working directory has no "assets" folder. Empty: "./assets/" only.
     std::string installed_assets;
+    // The longest side a texture made from content may have, whatever the GPU allows: the
+    // content's own budget. A PNG whose header claims more is refused before any pixel memory
+    // is taken, and a glyph atlas never grows beyond it, so a damaged or hostile file cannot
+    // ask for gigabytes. Set it well above the largest texture the content has.
+    std::uint32_t texture_budget_side = default_texture_budget_side;
 };
 
 }  // namespace lumora

@@ -8,6 +8,10 @@
 
 namespace lumora {
 
+// The longest texture side content may ask for unless the program sets its own budget
+// (EngineSettings::texture_budget_side).
+inline constexpr std::uint32_t default_texture_budget_side = 4096;
+
 // Names a texture in the asset store: a shared, immutable text. Copying a key copies
 // a reference; keys compare and hash by their text.
 class TextureKey {

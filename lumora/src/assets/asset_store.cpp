@@ -1,8 +1,10 @@
 #include "lumora/asset_store.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -38,9 +40,16 @@ private:
     int fd_;
 };
 
+// Only a regular file is read. A named pipe would block a plain open until some writer came,
+// and a device might never end: the open does not wait (which changes nothing for a regular
+// file), and anything but a regular file is refused before the first read.
 Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return fail(os_error_text(errno));
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return fail(os_error_text(errno));
+    if (S_ISDIR(status.st_mode)) return fail(os_error_text(EISDIR));
+    if (!S_ISREG(status.st_mode)) return fail("Not a regular file");
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
     for (;;) {
@@ -99,8 +108,10 @@ std::string choose_asset_root(const std::string& installed_folder) {
 }
 
 Result<AssetStore> AssetStore::create(std::string_view game_name, const UserFolderSettings& folders,
-                                      const std::string& installed_assets) {
+                                      const std::string& installed_assets,
+                                      std::uint32_t texture_budget_side) {
     AssetStore store;
+    store.texture_budget_side_ = texture_budget_side;
     store.asset_root_ = choose_asset_root(installed_assets);
     const std::vector<std::uint8_t> opaque_white(4 * 4 * 4, 0xFF);
     auto default_texture =
@@ -120,7 +131,11 @@ Result<AssetStore> AssetStore::create(std::string_view game_name, const UserFold
     std::error_code error;
     if (!std::filesystem::exists(store.user_data_root_, error)) {
         std::filesystem::create_directories(store.user_data_root_, error);
-        if (error) return fail(error.message());
+        if (error) {
+            return fail("Unable to create the user-data folder " +
+                        lumora::quoted(store.user_data_root_) +
+                        " (where the save and settings files are kept): " + error.message());
+        }
     }
     return store;
 }
@@ -129,18 +144,24 @@ AssetStore::AssetStore(AssetStore&&) noexcept = default;
 AssetStore& AssetStore::operator=(AssetStore&&) noexcept = default;
 AssetStore::~AssetStore() = default;
 
-Result<std::vector<std::uint8_t>> AssetStore::read_under(const std::string& root,
-                                                         std::string_view path) {
+Result<std::string> AssetStore::path_under(const std::string& root, std::string_view path) const {
     const std::string full = std::string_view(path).find(root) != std::string_view::npos
                                  ? std::string(path)
                                  : root + std::string(path);
     std::error_code error;
     const std::filesystem::path working_directory = std::filesystem::current_path(error);
     if (error) return fail(error.message());
-    const std::string joined = (working_directory / full).string();
+    std::string joined = (working_directory / full).string();
     if (utf8_error(joined)) return fail("Unable to parse string out of OsString");
+    return joined;
+}
+
+Result<std::vector<std::uint8_t>> AssetStore::read_under(const std::string& root,
+                                                         std::string_view path) {
+    const Result<std::string> joined = path_under(root, path);
+    if (!joined) return std::unexpected(joined.error());
     ++file_reads_;
-    return read_whole_file(joined);
+    return read_whole_file(*joined);
 }
 
 Result<std::vector<std::uint8_t>> AssetStore::bytes(std::string_view path) {
@@ -159,10 +180,34 @@ Result<std::vector<std::uint8_t>> AssetStore::user_bytes(std::string_view name) 
     return read_under(user_data_root_, name);
 }
 
+Result<std::optional<std::vector<std::uint8_t>>> AssetStore::user_bytes_if_present(
+    std::string_view name) {
+    const Result<std::string> joined = path_under(user_data_root_, name);
+    if (!joined) return std::unexpected(joined.error());
+    // lstat, so that a link pointing nowhere counts as there, and its read says what is wrong.
+    struct stat status {};
+    if (::lstat(joined->c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
+    ++file_reads_;
+    auto bytes = read_whole_file(*joined);
+    if (!bytes) return std::unexpected(bytes.error());
+    return std::optional(std::move(*bytes));
+}
+
+Status AssetStore::rename_user_file(std::string_view name, std::string_view new_name) {
+    const std::string from = user_data_root_ + std::string(name);
+    const std::string to = user_data_root_ + std::string(new_name);
+    if (::rename(from.c_str(), to.c_str()) != 0) return fail(os_error_text(errno));
+    sync_folder(user_data_root_);
+    return {};
+}
+
 Status AssetStore::write_user_bytes(std::string_view name, std::span<const std::uint8_t> data) {
     const std::string path = user_data_root_ + std::string(name);
     const std::string temporary = path + ".tmp";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Always a new file: whatever a crash or a hand left under the temporary name (a named pipe
+    // would block the open until some reader came) goes first.
+    ::unlink(temporary.c_str());
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (file.get() < 0) return fail(os_error_text(errno));
     Status written = write_all(file.get(), data);
     if (written && ::fsync(file.get()) != 0) written = fail(os_error_text(errno));
@@ -184,10 +229,15 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
     if (find_texture(key)) return key;
     auto data = bytes(path);
     if (!data) return std::unexpected(data.error());
-    // The GL limit bounds the decode too: an image no texture can hold is never unpacked.
-    auto image = decode_png(*data, max_texture_side());
+    // An image no texture may hold is never unpacked: a header of a few bytes can claim any
+    // size, and the decoder takes the memory for it before it finds the pixels missing.
+    auto image = decode_png(*data, largest_texture_side());
     if (!image) return fail("Unable to decode " + quoted(path) + ": " + image.error().message);
     return create_texture_rgba(std::move(key), image->width, image->height, image->rgba);
+}
+
+std::uint32_t AssetStore::largest_texture_side() const {
+    return std::min(max_texture_side(), texture_budget_side_);
 }
 
 Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,

@@ -85,7 +85,8 @@ Result<std::unique_ptr<Engine>> Engine::start(std::unique_ptr<Game> game, Engine
     engine->window_ = std::move(*window);
 
     const std::string title = settings.title;
-    auto assets = AssetStore::create(title, {roaming_data_folder()}, installed_folder(settings));
+    auto assets = AssetStore::create(title, {roaming_data_folder()}, installed_folder(settings),
+                                     settings.texture_budget_side);
     if (!assets) return std::unexpected(assets.error());
     engine->assets_ = std::make_unique<AssetStore>(std::move(*assets));
     engine->audio_ = std::make_unique<AudioEngine>();

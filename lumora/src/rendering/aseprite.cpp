@@ -132,9 +132,12 @@ Result<Aseprite> load_aseprite(AssetStore& assets, std::string_view image_path,
     if (!texture) return std::unexpected(texture.error());
     if (!sheet) {
         const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (auto error = utf8_error(text)) return fail(*error);
+        const auto refused = [&](const std::string& why) {
+            return fail("Unable to read the sheet " + quoted(json_path) + ": " + why);
+        };
+        if (auto error = utf8_error(text)) return refused(*error);
         auto parsed = parse_aseprite_sheet(text);
-        if (!parsed) return std::unexpected(parsed.error());
+        if (!parsed) return refused(parsed.error().message);
         sheet = &assets.insert_sheet(json_path, std::move(*parsed));
     }
     // Each component owns its copy: copying a parsed sheet costs a small fraction of parsing

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lumora/aseprite.hpp"
+#include "lumora/json_limits.hpp"
 
 namespace lumora {
 
@@ -123,6 +124,7 @@ AsepriteSheet read_sheet(const Json& document) {
 }  // namespace
 
 Result<AsepriteSheet> parse_aseprite_sheet(std::string_view json) {
+    if (auto beyond = json_limits_error(json)) return fail(*beyond);
     try {
         return read_sheet(Json::parse(json));
     } catch (const Json::exception& error) {

@@ -29,7 +29,7 @@ Result<FontKey> load_font(AssetStore& assets, std::string_view path, std::uint32
     if (!texture) return std::unexpected(texture.error());
     auto bytes = assets.bytes(path);
     if (!bytes) return std::unexpected(bytes.error());
-    auto parsed = ParsedFont::parse(std::move(*bytes), size);
+    auto parsed = ParsedFont::parse(std::move(*bytes), size, std::string(path));
     if (!parsed)
         return fail("Unable to parse font " + quoted(path) + ": " + parsed.error().message);
 

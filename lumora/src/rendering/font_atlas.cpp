@@ -82,7 +82,7 @@ std::optional<FontRecord> repack(const FontRecord& font, std::uint32_t side, Gly
 
 Status grow_with(AssetStore& assets, FontRecord& font, GlyphId id, const RasterisedGlyph& raster) {
     // The atlas is square: it starts so and both sides double together.
-    const std::uint32_t limit = max_texture_side();
+    const std::uint32_t limit = assets.largest_texture_side();
     std::uint32_t side = font.atlas_width;
     std::optional<FontRecord> grown;
     while (!grown) {
@@ -131,8 +131,12 @@ std::optional<AtlasRect> place_glyph(FontRecord& font, std::uint32_t width, std:
     return rect;
 }
 
+std::uint32_t largest_glyph_side(const AssetStore& assets) {
+    return assets.largest_texture_side() - 2;
+}
+
 Status add_glyph(AssetStore& assets, FontRecord& font, ParsedFont& parsed, GlyphId glyph) {
-    auto raster = parsed.rasterise(glyph);
+    auto raster = parsed.rasterise(glyph, largest_glyph_side(assets));
     if (!raster) return std::unexpected(raster.error());
     const auto rect = place_glyph(font, raster->metrics.width, raster->metrics.height);
     if (!rect) return grow_with(assets, font, glyph, *raster);

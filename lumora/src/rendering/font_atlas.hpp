@@ -17,6 +17,10 @@ FontRecord empty_font_record(FontKey key, std::uint32_t side = initial_atlas_sid
 // width < atlas width; a new row starts at x = 2, two pixels below the tallest glyph of the row.
 std::optional<AtlasRect> place_glyph(FontRecord& font, std::uint32_t width, std::uint32_t height);
 
+// The longest side a glyph may have: what a fresh row of the largest atlas holds past its
+// two-pixel margin. A longer one is refused before it is drawn.
+std::uint32_t largest_glyph_side(const AssetStore& assets);
+
 // Rasterises the glyph into the atlas and uploads it. When the atlas is full it is rebuilt
 // at twice the width and height (and again if need be) with every glyph it held, in the
 // order they were added, then this one; the new texture replaces the old under the same

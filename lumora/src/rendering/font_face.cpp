@@ -2,9 +2,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace lumora {
 
@@ -24,12 +27,28 @@ std::string freetype_message(FT_Error error) {
     return "FreeType error " + std::to_string(error);
 }
 
+// The size of the bitmap a loaded outline renders to, from its control box rounded out to
+// whole pixels as the renderer does; in 64-bit arithmetic, since a hostile outline may span
+// the whole coordinate range.
+std::pair<std::uint64_t, std::uint64_t> bitmap_size(const FT_GlyphSlot slot) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return {0, 0};
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const auto pixels = [](FT_Pos low, FT_Pos high) {
+        const std::int64_t first = static_cast<std::int64_t>(low) >> 6;         // floor
+        const std::int64_t last = (static_cast<std::int64_t>(high) + 63) >> 6;  // ceiling
+        return static_cast<std::uint64_t>(std::max<std::int64_t>(last - first, 0));
+    };
+    return {pixels(box.xMin, box.xMax), pixels(box.yMin, box.yMax)};
+}
+
 }  // namespace
 
 Result<std::unique_ptr<ParsedFont>> ParsedFont::parse(std::vector<std::uint8_t> bytes,
-                                                      std::uint32_t pixel_size) {
+                                                      std::uint32_t pixel_size, std::string path) {
     std::unique_ptr<ParsedFont> font(new ParsedFont());
     font->bytes_ = std::move(bytes);
+    font->path_ = std::move(path);
     if (FT_Error error = FT_Init_FreeType(&font->library_)) {
         font->library_ = nullptr;
         return fail(freetype_message(error));
@@ -69,7 +88,7 @@ LineMetrics ParsedFont::line_metrics(std::uint16_t pixel_size) const {
             static_cast<float>(face_->height) * per_unit};
 }
 
-Status ParsedFont::load(GlyphId glyph, bool render) {
+Status ParsedFont::load(GlyphId glyph) {
     if (face_size_ != glyph.size) {
         if (FT_Error error = FT_Set_Pixel_Sizes(face_, 0, glyph.size)) {
             return fail(freetype_message(error));
@@ -78,10 +97,10 @@ Status ParsedFont::load(GlyphId glyph, bool render) {
     }
     // Unhinted, as designed: pixel fonts are drawn on the pixel grid at their design size,
     // and any hinting would move their edges.
-    // Outlines only, so that every bitmap comes out as 8-bit coverage.
-    FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
-    if (render) flags |= FT_LOAD_RENDER;
-    if (FT_Error error = FT_Load_Glyph(face_, glyph.index, flags)) {
+    // Outlines only, so that every bitmap comes out as 8-bit coverage. Not rendered yet: a
+    // glyph is measured before it is drawn.
+    if (FT_Error error =
+            FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
         return fail(freetype_message(error));
     }
     return {};
@@ -89,17 +108,27 @@ Status ParsedFont::load(GlyphId glyph, bool render) {
 
 Result<float> ParsedFont::advance(GlyphId glyph) {
     if (const auto known = advances_.find(glyph); known != advances_.end()) return known->second;
-    if (Status loaded = load(glyph, false); !loaded) return std::unexpected(loaded.error());
+    if (Status loaded = load(glyph); !loaded) return std::unexpected(loaded.error());
     const float pixels = static_cast<float>(face_->glyph->linearHoriAdvance) / 65536.0f;
     advances_.emplace(glyph, pixels);
     return pixels;
 }
 
-Result<RasterisedGlyph> ParsedFont::rasterise(GlyphId glyph) {
-    if (Status loaded = load(glyph, true); !loaded) return std::unexpected(loaded.error());
+Result<RasterisedGlyph> ParsedFont::rasterise(GlyphId glyph, std::uint32_t max_side) {
+    if (Status loaded = load(glyph); !loaded) return std::unexpected(loaded.error());
     const FT_GlyphSlot slot = face_->glyph;
     if (FT_HAS_VERTICAL(face_) && slot->metrics.vertAdvance != 0) {
         return fail("Vertical fonts are not supported");
+    }
+    const auto [width, height] = bitmap_size(slot);
+    if (width > max_side || height > max_side) {
+        return fail("Glyph " + std::to_string(glyph.index) + " of " + lumora::quoted(path_) +
+                    " at " + std::to_string(glyph.size) + " px would be " + std::to_string(width) +
+                    " x " + std::to_string(height) + " pixels, more than the glyph atlas holds (" +
+                    std::to_string(max_side) + " x " + std::to_string(max_side) + ")");
+    }
+    if (FT_Error error = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) {
+        return fail(freetype_message(error));
     }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows * bitmap.width != 0) {

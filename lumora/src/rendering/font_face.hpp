@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,9 +30,10 @@ struct RasterisedGlyph {
 class ParsedFont {
 public:
     // Parses the file's bytes (kept: FreeType reads them for as long as the face lives) and
-    // checks that the font can be set to `pixel_size`. Fails with the parser's message.
+    // checks that the font can be set to `pixel_size`. Fails with the parser's message. `path`
+    // names the font in the messages of its glyphs.
     static Result<std::unique_ptr<ParsedFont>> parse(std::vector<std::uint8_t> bytes,
-                                                     std::uint32_t pixel_size);
+                                                     std::uint32_t pixel_size, std::string path);
     ~ParsedFont();
     ParsedFont(const ParsedFont&) = delete;
     ParsedFont& operator=(const ParsedFont&) = delete;
@@ -41,16 +43,19 @@ public:
     LineMetrics line_metrics(std::uint16_t pixel_size) const;
     // Unhinted advance in pixels; remembered per glyph and size.
     Result<float> advance(GlyphId glyph);
-    // Metrics and an 8-bit coverage bitmap. Fonts with vertical metrics are refused.
-    Result<RasterisedGlyph> rasterise(GlyphId glyph);
+    // Metrics and an 8-bit coverage bitmap. Fonts with vertical metrics are refused, and so is
+    // a glyph whose bitmap would have a side longer than `max_side`: its outline is measured
+    // first, so a huge glyph costs neither the time nor the memory of drawing it.
+    Result<RasterisedGlyph> rasterise(GlyphId glyph, std::uint32_t max_side);
 
 private:
     ParsedFont() = default;
-    Status load(GlyphId glyph, bool render);
+    Status load(GlyphId glyph);
 
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     std::vector<std::uint8_t> bytes_;
+    std::string path_;
     std::uint16_t face_size_ = 0;  // the pixel size the face is set to now
     std::unordered_map<GlyphId, float, GlyphIdHash> advances_;
 };

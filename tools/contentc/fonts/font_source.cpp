@@ -61,7 +61,9 @@ std::optional<char32_t> single_utf8_character(std::string_view text) {
     return value;
 }
 
+// Digits only: from_chars would take a minus sign, and "U+-401" must not pass as a code point.
 std::optional<int> parse_whole_number(std::string_view word, int base = 10) {
+    if (word.starts_with('-')) return std::nullopt;
     int value = 0;
     const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value, base);
     if (status != std::errc{} || end != word.data() + word.size()) return std::nullopt;
