@@ -125,8 +125,8 @@ void Graphics::draw_sprite(const Sprite& sprite, Position position) {
 }
 
 Status Graphics::draw_picture(const TextureKey& picture, Position centre, float scale) {
-    return renderer_.draw_picture(texture_or_die(assets_, picture), {centre.x, centre.y}, scale,
-                                  assets_);
+    renderer_.draw_picture(texture_or_die(assets_, picture), {centre.x, centre.y}, scale);
+    return {};
 }
 
 void Graphics::draw_color_rect(const ColorRect& rect, Position position) {

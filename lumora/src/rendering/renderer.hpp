@@ -26,8 +26,10 @@
 namespace lumora {
 
 inline constexpr std::string_view default_pipeline_key = "lumora_default_texture_pipline";
-// The in-between picture of sharp scaling (see RenderSettings::sharp_scaling).
-inline constexpr std::string_view sharp_target_key_text = "lumora_sharp_scaling_target";
+// The same without a colour: for quads drawn in opaque white.
+inline constexpr std::string_view untinted_pipeline_key = "lumora_untinted_texture_pipeline";
+// The pipeline that shows a picture with sharp scaling (see RenderSettings::sharp_scaling).
+inline constexpr std::string_view sharp_pipeline_key = "lumora_sharp_scaling_pipeline";
 
 // One textured quad: where it goes on the target and what part of the texture it shows.
 struct Quad {
@@ -76,11 +78,10 @@ public:
     // Emits one quad with the texture; a pass must be running.
     void draw_quad(const TextureRecord& texture, const Quad& quad);
     // Draws a picture scaled up by `scale` about `centre` in the running pass (see
-    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, the
-    // picture is first drawn nearest at the largest whole scale into an in-between target
-    // sampled linearly, and that target is drawn to the size asked; the running pass then
-    // goes on where it was, undisturbed.
-    Status draw_picture(const TextureRecord& picture, Vec2 centre, float scale, AssetStore& assets);
+    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, it
+    // goes straight to its size through the sharp-scaling shader: nearest inside each picture
+    // pixel, a blend one screen pixel wide where two meet.
+    void draw_picture(const TextureRecord& picture, Vec2 centre, float scale);
     // Sends the quads that wait to the target.
     void flush();
 
@@ -120,24 +121,25 @@ public:
 private:
     struct Pipeline {
         std::uint32_t program = 0;
-        std::int32_t z_index = -1;
-        std::int32_t tex = -1;
+        std::int32_t z_index = -1;       // tinted only
+        std::int32_t picture_size = -1;  // sharp scaling only
+        std::int32_t scale = -1;
     };
-    // One corner of a placed quad: clip-space position, texture coordinates, colour.
-    struct Vertex {
+    // One corner of a placed quad: clip-space position and texture coordinates.
+    struct Corner {
         float x, y;
         float u, v;
-        Color color;
     };
 
     Renderer() = default;
-    void set_up_pipeline(const Pipeline& pipeline);
+    void set_up_pipeline();
+    void use_program(const Pipeline& pipeline);
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
     // Binds a target and sets its viewport, without clearing it.
     void bind_target(std::uint32_t framebuffer, ScreenSize size);
-    // The in-between target of sharp scaling at the given size, made (or re-made) on demand.
-    Result<const TextureRecord*> sharp_target(ScreenSize size, AssetStore& assets);
+    // Writes the quad's four corners, placed on the target in clip space.
+    void place_quad(const Quad& quad, Corner* corner) const;
     bool is_opaque(const TextureRecord& texture);
     void bind_texture(std::uint32_t texture);
     void set_blending(bool blending);
@@ -149,17 +151,19 @@ private:
     TextureKey default_target_{std::string(default_render_target_key_text)};
     TextureKey current_target_{std::string(default_render_target_key_text)};
     TextureKey white_texture_{std::string(default_texture_key_text)};
-    TextureKey sharp_target_{std::string(sharp_target_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
-    // The streamed vertices of waiting quads, and six indices per quad for as many as a
-    // draw call takes.
-    std::uint32_t vertex_buffer_ = 0;
+    // The streamed corners and tints of waiting quads, and six indices per quad for as many
+    // as a draw call takes.
+    std::uint32_t corner_buffer_ = 0;
+    std::uint32_t tint_buffer_ = 0;
     std::uint32_t index_buffer_ = 0;
-    std::vector<Vertex> vertices_;
+    std::vector<Corner> corners_;
+    std::vector<Color> tints_;
     std::size_t waiting_quads_ = 0;
     std::uint32_t waiting_texture_ = 0;
     bool waiting_blended_ = true;
+    bool waiting_tinted_ = false;  // some waiting quad is not opaque white
 
     // Targets whose pixels are all opaque: their last pass cleared them to an opaque
     // background, and drawing never changes a target's alpha. Keyed by target, with the GL
@@ -168,7 +172,11 @@ private:
     std::uint32_t opacity_known_for_ = 0;
     bool opacity_known_ = false;
 
-    const Pipeline* active_ = nullptr;
+    const Pipeline* tinted_ = nullptr;
+    const Pipeline* untinted_ = nullptr;
+    const Pipeline* sharp_ = nullptr;
+    const Pipeline* in_use_ = nullptr;
+    bool active_ = false;  // a pass is running
     std::uint32_t pass_framebuffer_ = 0;
     bool default_on_window_ = false;
     bool plain_ = false;
