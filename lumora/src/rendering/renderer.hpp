@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assets/atlas_white.hpp"
 #include "lumora/asset_store.hpp"
 #include "lumora/error.hpp"
 #include "lumora/render_components.hpp"
@@ -102,8 +103,10 @@ public:
     const TextureKey& current_target() const { return current_target_; }
     ScreenSize current_target_size() const { return current_target_size_; }
     const TextureKey& default_target() const { return default_target_; }
-    // "lumora_default_texture", the opaque white that coloured rectangles are drawn with.
+    // "lumora_default_texture", the opaque white that coloured rectangles are drawn with
+    // unless the content's atlas has a white patch (atlas_white).
     const TextureKey& white_texture() const { return white_texture_; }
+    const TextureKey& atlas_white() const { return atlas_white_; }
     ScreenSize last_screen_size() const { return last_screen_size_; }
     void set_last_screen_size(ScreenSize size) { last_screen_size_ = size; }
     // Counter behind "vrx_render_texture_" keys; the first key made uses 2.
@@ -151,6 +154,7 @@ private:
     TextureKey default_target_{std::string(default_render_target_key_text)};
     TextureKey current_target_{std::string(default_render_target_key_text)};
     TextureKey white_texture_{std::string(default_texture_key_text)};
+    TextureKey atlas_white_{std::string(atlas_white_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
     // The streamed corners and tints of waiting quads, and six indices per quad for as many
