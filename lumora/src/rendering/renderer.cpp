@@ -209,15 +209,13 @@ void Renderer::set_up_pipeline() {
     corner_buffer_ = buffers[0];
     tint_buffer_ = buffers[1];
     index_buffer_ = buffers[2];
-    corners_.resize(batch_quads * 4);
-    tints_.resize(batch_quads * 4);
     glBindBuffer(GL_ARRAY_BUFFER, tint_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tints_.size() * sizeof(Color)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_quads * 4 * sizeof(Color)), nullptr,
                  GL_STREAM_DRAW);
     glEnableVertexAttribArray(tint_attribute);
     glVertexAttribPointer(tint_attribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, corner_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(Corner)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_quads * 4 * sizeof(Corner)),
                  nullptr, GL_STREAM_DRAW);
     const std::vector<std::uint16_t> indices = quad_indices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
@@ -353,7 +351,8 @@ void Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float sca
     }
     flush();
     quad.source = {0.0f, 0.0f, width, height};
-    place_quad(quad, &corners_[0]);
+    std::array<Corner, 4> corners;
+    place_quad(quad, corners.data());
     use_program(*sharp_);
     glUniform2f(sharp_->picture_size, width, height);
     glUniform2f(sharp_->scale, scale, scale);
@@ -361,8 +360,7 @@ void Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float sca
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     set_blending(plain_ || !is_opaque(picture));
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(4 * sizeof(Corner)),
-                    corners_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners.data());
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
     // Every other draw samples its textures nearest.
@@ -434,42 +432,76 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     if (!active_) return;
     // Where nothing shows through, blending would only give back the quad's own colour.
     const bool blended = plain_ || quad.color.a != 255 || !is_opaque(texture);
-    if (waiting_quads_ > 0 &&
-        (texture.gl_texture() != waiting_texture_ || blended != waiting_blended_)) {
-        flush();
+    std::array<Corner, 4> corners;
+    place_quad(quad, corners.data());
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Corner& corner : corners) {
+        box.left = std::min(box.left, corner.x);
+        box.bottom = std::min(box.bottom, corner.y);
+        box.right = std::max(box.right, corner.x);
+        box.top = std::max(box.top, corner.y);
     }
-    waiting_texture_ = texture.gl_texture();
-    waiting_blended_ = blended;
+    // A pixel's width of room on every side: quads that only touch stay apart.
+    box = {box.left - clip_scale_x_, box.bottom - clip_scale_y_, box.right + clip_scale_x_,
+           box.top + clip_scale_y_};
+    Batch& batch = batch_for(texture.gl_texture(), blended, box);
+    batch.corners.insert(batch.corners.end(), corners.begin(), corners.end());
+    batch.tints.insert(batch.tints.end(), 4, quad.color);
+    batch.tinted = batch.tinted || quad.color != white;
+    batch.box = {std::min(batch.box.left, box.left), std::min(batch.box.bottom, box.bottom),
+                 std::max(batch.box.right, box.right), std::max(batch.box.top, box.top)};
+    if (plain_) flush();
+}
 
-    const std::size_t first = waiting_quads_ * 4;
-    place_quad(quad, &corners_[first]);
-    std::fill_n(&tints_[first], 4, quad.color);
-    waiting_tinted_ = waiting_tinted_ || quad.color != white;
-    ++waiting_quads_;
-    if (plain_ || waiting_quads_ == batch_quads) flush();
+// The batch a quad joins: the latest one of its texture and blending, if no batch after that
+// one covers any of the quad's pixels, since then drawing the quad there changes no pixel of
+// the result; otherwise a new batch at the end.
+Renderer::Batch& Renderer::batch_for(std::uint32_t texture, bool blended, const Box& box) {
+    constexpr std::size_t farthest_look = 16;
+    for (std::size_t i = open_batches_, looked = 0; i-- > 0 && looked < farthest_look; ++looked) {
+        Batch& batch = batches_[i];
+        if (batch.texture == texture && batch.blended == blended) return batch;
+        if (batch.box.left < box.right && box.left < batch.box.right &&
+            batch.box.bottom < box.top && box.bottom < batch.box.top) {
+            break;
+        }
+    }
+    if (open_batches_ == batches_.size()) batches_.emplace_back();
+    Batch& batch = batches_[open_batches_++];
+    batch.texture = texture;
+    batch.blended = blended;
+    batch.tinted = false;
+    batch.corners.clear();
+    batch.tints.clear();
+    batch.box = box;
+    return batch;
 }
 
 void Renderer::flush() {
-    if (waiting_quads_ == 0) return;
-    bind_texture(waiting_texture_);
-    set_blending(waiting_blended_);
+    for (std::size_t i = 0; i < open_batches_; ++i) draw_batch(batches_[i]);
+    open_batches_ = 0;
+}
+
+void Renderer::draw_batch(const Batch& batch) {
+    bind_texture(batch.texture);
+    set_blending(batch.blended);
     // The plain path keeps to the tinted pipeline, the one every quad once took.
-    const bool tinted = waiting_tinted_ || plain_;
+    const bool tinted = batch.tinted || plain_;
     use_program(tinted ? *tinted_ : *untinted_);
-    const std::size_t corners = waiting_quads_ * 4;
-    if (tinted) {
-        glBindBuffer(GL_ARRAY_BUFFER, tint_buffer_);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners * sizeof(Color)),
-                        tints_.data());
-        glBindBuffer(GL_ARRAY_BUFFER, corner_buffer_);
+    for (std::size_t first = 0; first < batch.corners.size(); first += batch_quads * 4) {
+        const std::size_t corners = std::min(batch.corners.size() - first, batch_quads * 4);
+        if (tinted) {
+            glBindBuffer(GL_ARRAY_BUFFER, tint_buffer_);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners * sizeof(Color)),
+                            batch.tints.data() + first);
+            glBindBuffer(GL_ARRAY_BUFFER, corner_buffer_);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners * sizeof(Corner)),
+                        batch.corners.data() + first);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(corners / 4 * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
+        ++draw_calls_;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners * sizeof(Corner)),
-                    corners_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(waiting_quads_ * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    ++draw_calls_;
-    waiting_quads_ = 0;
-    waiting_tinted_ = false;
 }
 
 void Renderer::use_program(const Pipeline& pipeline) {

@@ -3,10 +3,11 @@
 // texture, and the state of the pass being drawn.
 //
 // Every quad is the unit square scaled, rotated and moved, with its corner snapped to
-// floor + 0.375 so that pixel art stays crisp. Quads are placed on the CPU and wait in one
-// vertex array; a run of consecutive quads that share a texture and blending goes out as one
-// draw call. Quads reach the target in the order they were drawn, so overlap is decided
-// exactly as if each had been drawn on its own.
+// floor + 0.375 so that pixel art stays crisp. Quads are placed on the CPU and wait in batches
+// until the pass ends (or something must see the target): quads of one texture and blending
+// go out as one draw call. A quad joins an earlier batch of its kind only when nothing drawn
+// after that batch comes near it, so every pixel ends up exactly as if each quad had been
+// drawn on its own, in order.
 //
 // GL state belongs to the renderer: what never changes is set once at creation, the rest
 // (viewport, blending, texture) only when it differs from what was last set.
@@ -133,9 +134,25 @@ private:
         float x, y;
         float u, v;
     };
+    // A rectangle of the target in clip space.
+    struct Box {
+        float left, bottom, right, top;
+    };
+    // Quads that go out in one draw call: their texture and blending, their corners and tints,
+    // and the box that holds them all.
+    struct Batch {
+        std::uint32_t texture = 0;
+        bool blended = true;
+        bool tinted = false;  // some quad is not opaque white
+        std::vector<Corner> corners;
+        std::vector<Color> tints;
+        Box box{};
+    };
 
     Renderer() = default;
     void set_up_pipeline();
+    Batch& batch_for(std::uint32_t texture, bool blended, const Box& box);
+    void draw_batch(const Batch& batch);
     void use_program(const Pipeline& pipeline);
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
@@ -157,17 +174,15 @@ private:
     TextureKey atlas_white_{std::string(atlas_white_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
-    // The streamed corners and tints of waiting quads, and six indices per quad for as many
-    // as a draw call takes.
+    // The streamed corners and tints of a draw call, and six indices per quad for as many as a
+    // draw call takes.
     std::uint32_t corner_buffer_ = 0;
     std::uint32_t tint_buffer_ = 0;
     std::uint32_t index_buffer_ = 0;
-    std::vector<Corner> corners_;
-    std::vector<Color> tints_;
-    std::size_t waiting_quads_ = 0;
-    std::uint32_t waiting_texture_ = 0;
-    bool waiting_blended_ = true;
-    bool waiting_tinted_ = false;  // some waiting quad is not opaque white
+    // The batches of the running pass in draw order: the first open_batches_ wait to be drawn,
+    // the rest keep their storage for the next.
+    std::vector<Batch> batches_;
+    std::size_t open_batches_ = 0;
 
     // Targets whose pixels are all opaque: their last pass cleared them to an opaque
     // background, and drawing never changes a target's alpha. Keyed by target, with the GL
