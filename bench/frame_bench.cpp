@@ -118,16 +118,23 @@ BENCHMARK(BM_BusyFrame)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-// Runs `draw` once per frame, waits for the rasteriser and presents.
-template <typename Draw>
-void time_frames(benchmark::State& state, BusyFrame& frame, Draw draw) {
+// Draws the busy picture once, then times `show` (which puts it on the window) frame by frame,
+// each waited for and presented.
+template <typename Show>
+void time_showing(benchmark::State& state, Show show) {
+    BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
+                    static_cast<std::uint32_t>(state.range(1)));
+    lumora::Graphics graphics = frame.graphics();
+    (void)graphics.begin_texture(frame.target);
+    (void)graphics.draw_world(frame.world);
+    graphics.render_texture();
     for (int i = 0; i < 3; ++i) {
-        draw();
+        show(frame, graphics);
         glFinish();
         frame.window->present();
     }
     for (auto _ : state) {
-        draw();
+        show(frame, graphics);
         glFinish();
         frame.window->present();
     }
@@ -137,13 +144,7 @@ void time_frames(benchmark::State& state, BusyFrame& frame, Draw draw) {
 
 // The game's present alone: the picture drawn into the window as the game ships it.
 void BM_Present(benchmark::State& state) {
-    BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
-                    static_cast<std::uint32_t>(state.range(1)));
-    lumora::Graphics graphics = frame.graphics();
-    (void)graphics.begin_texture(frame.target);
-    (void)graphics.draw_world(frame.world);
-    graphics.render_texture();
-    time_frames(state, frame, [&] { present(frame, graphics); });
+    time_showing(state, present);
 }
 BENCHMARK(BM_Present)
     ->Args({1920, 1080})
@@ -153,17 +154,10 @@ BENCHMARK(BM_Present)
 
 // The least a present can cost: one opaque quad as large as the window, sampled nearest.
 void BM_WindowQuad(benchmark::State& state) {
-    BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
-                    static_cast<std::uint32_t>(state.range(1)));
-    lumora::Graphics graphics = frame.graphics();
-    (void)graphics.begin_texture(frame.target);
-    (void)graphics.draw_world(frame.world);
-    graphics.render_texture();
-    const float width = static_cast<float>(state.range(0));
-    const float height = static_cast<float>(state.range(1));
-    lumora::Sprite quad{.texture = frame.target};
-    quad.scale = {width / 256.0f, height / 240.0f};
-    time_frames(state, frame, [&] {
+    time_showing(state, [](BusyFrame& frame, lumora::Graphics& graphics) {
+        lumora::Sprite quad{.texture = frame.target};
+        // The centre is half the window.
+        quad.scale = {frame.centre.x * 2.0f / 256.0f, frame.centre.y * 2.0f / 240.0f};
         (void)graphics.begin();
         graphics.draw_sprite(quad, frame.centre);
         (void)graphics.render();
