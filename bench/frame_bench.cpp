@@ -1,21 +1,23 @@
 // The game's busy frame: 1,500 16 x 16 sprites from one sheet, sorted by z, drawn into the
-// 256 x 240 target, which is then shown on the window at the game's scale and presented.
-// Two window sizes: 768 x 720 (three times the picture) and 1920 x 1080 (a first start, full
-// screen). Frames per second are wall-clock ones; the CPU column counts every thread of the
-// process, the software rasteriser's included.
+// 256 x 240 target, which is then shown on the window as the game ships it (its scale, its
+// sharp scaling) and presented. Two window sizes: 768 x 720 (three times the picture) and
+// 1920 x 1080 (a first start, full screen, 4.4 times). Frames per second are wall-clock ones;
+// the CPU column counts every thread of the process, the software rasteriser's included.
 //
-// bench/side_by_side.sh runs the same frame in another engine for a ratio, and
+// Beside it, the present alone at 1920 x 1080 (the picture shown, nothing drawn into it) and
+// what it is measured against: one opaque quad the size of the window.
+//
+// bench/side_by_side.sh runs the busy frame in another engine for a ratio, and
 // bench/frame_instructions.sh counts the main thread's instructions for draw_busy_frame.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "game_target.hpp"
+#include "presentation.hpp"
 
 namespace {
 
@@ -60,24 +62,24 @@ struct BusyFrame : bench::GameTarget {
                                               static_cast<float>((i * 53) % 240 - 120)},
                              sprite);
         }
-        // The largest multiple of 0.2 that fits, as the game's presentation gives at these
-        // sizes: 3 and 4.4.
-        const float fit =
-            std::min(static_cast<float>(width) / 256.0f, static_cast<float>(height) / 240.0f);
-        scale = std::floor(fit * 5.0f) / 5.0f;
+        // The game's own scale: 3 and 4.4 at these sizes.
+        scale = game::presentation_scale(static_cast<float>(width), static_cast<float>(height));
         centre = {static_cast<float>(width) / 2.0f, static_cast<float>(height) / 2.0f};
     }
 };
+
+// The picture on the window, as the game presents it.
+void present(BusyFrame& frame, lumora::Graphics& graphics) {
+    (void)graphics.begin();
+    (void)graphics.draw_picture(frame.target, frame.centre, frame.scale);
+    (void)graphics.render();
+}
 
 void draw_frame(BusyFrame& frame, lumora::Graphics& graphics) {
     (void)graphics.begin_texture(frame.target);
     (void)graphics.draw_world(frame.world);
     graphics.render_texture();
-    (void)graphics.begin();
-    lumora::Sprite picture{.texture = frame.target};
-    picture.scale = {frame.scale, frame.scale};
-    graphics.draw_sprite(picture, frame.centre);
-    (void)graphics.render();
+    present(frame, graphics);
 }
 
 // Out of line so that an instruction count can single it out.
@@ -111,6 +113,57 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)
     ->Args({768, 720})
+    ->Args({1920, 1080})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Draws the busy picture once, then times `show` (which puts it on the window) frame by frame,
+// each waited for and presented.
+template <typename Show>
+void time_showing(benchmark::State& state, Show show) {
+    BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
+                    static_cast<std::uint32_t>(state.range(1)));
+    lumora::Graphics graphics = frame.graphics();
+    (void)graphics.begin_texture(frame.target);
+    (void)graphics.draw_world(frame.world);
+    graphics.render_texture();
+    for (int i = 0; i < 3; ++i) {
+        show(frame, graphics);
+        glFinish();
+        frame.window->present();
+    }
+    for (auto _ : state) {
+        show(frame, graphics);
+        glFinish();
+        frame.window->present();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The game's present alone: the picture drawn into the window as the game ships it.
+void BM_Present(benchmark::State& state) {
+    time_showing(state, present);
+}
+BENCHMARK(BM_Present)
+    ->Args({1920, 1080})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The least a present can cost: one opaque quad as large as the window, sampled nearest.
+void BM_WindowQuad(benchmark::State& state) {
+    time_showing(state, [](BusyFrame& frame, lumora::Graphics& graphics) {
+        lumora::Sprite quad{.texture = frame.target};
+        // The centre is half the window.
+        quad.scale = {frame.centre.x * 2.0f / 256.0f, frame.centre.y * 2.0f / 240.0f};
+        (void)graphics.begin();
+        graphics.draw_sprite(quad, frame.centre);
+        (void)graphics.render();
+    });
+}
+BENCHMARK(BM_WindowQuad)
     ->Args({1920, 1080})
     ->UseRealTime()
     ->MeasureProcessCPUTime()

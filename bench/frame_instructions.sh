@@ -21,11 +21,12 @@ valgrind --tool=callgrind --separate-threads=yes --compress-strings=no --compres
     "$bench" --benchmark_filter="BM_BusyFrame/$width/$height/" --benchmark_min_time=3 \
     > "$work/log" 2>&1
 
-# Thread 1 is the main thread; every frame calls Graphics::render once.
+# Thread 1 is the main thread; the frames are the calls of draw_busy_frame. (Counting the
+# render() calls listed inside it counted four per frame.)
 awk -v size="$width x $height" '
     /^totals:/ { total = $2 }
-    /^cfn=/ { render = ($0 ~ /lumora::Graphics::render\(\)/) }
-    /^calls=/ { if (render) { split($1, c, "="); frames += c[2] } render = 0 }
+    /^cfn=/ { frame = ($0 ~ /draw_busy_frame/) }
+    /^calls=/ { if (frame) { split($1, c, "="); frames += c[2] } frame = 0 }
     END {
         if (frames == 0) { print "frame_instructions: no frame was counted" > "/dev/stderr"; exit 1 }
         printf "%s: %d frames, %.0f main-thread instructions per frame\n", size, frames, total / frames

@@ -1,12 +1,14 @@
 #pragma once
-// What drawing benchmarks share: a window, an asset store, a renderer and the game's
-// 256 x 240 target to draw into.
+// What drawing benchmarks share: a window, an asset store, a renderer made with the game's own
+// render settings (black background, sharp scaling on) and the game's 256 x 240 target to draw
+// into.
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "core/window.hpp"
+#include "engine_settings.hpp"
 #include "lumora/asset_store.hpp"
 #include "lumora/graphics.hpp"
 #include "rendering/renderer.hpp"
@@ -25,7 +27,7 @@ struct GameTarget {
     // the benchmarks on a virtual X display, as it runs the other engine).
     explicit GameTarget(std::uint32_t window_width = 256, std::uint32_t window_height = 240) {
         if (std::getenv("SDL_VIDEODRIVER") == nullptr) test_support::use_headless_drivers();
-        lumora::EngineSettings settings;
+        lumora::EngineSettings settings = game::engine_settings();
         settings.render_settings.resolution_width = window_width;
         settings.render_settings.resolution_height = window_height;
         window = std::move(*lumora::Window::open(settings));

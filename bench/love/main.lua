@@ -1,6 +1,7 @@
 -- The busy frame of bench/frame_bench.cpp in LÖVE: 1,500 16 x 16 sprites from one sheet,
 -- sorted by z every frame, drawn into a 256 x 240 canvas that is then drawn on the window
--- at the largest multiple of 0.2 that fits, centred, and presented.
+-- as large as it fits (3 times at 768 x 720, 4.5 times at 1920 x 1080, filling the window's
+-- height), nearest, centred, and presented.
 --
 -- love bench/love WIDTH HEIGHT SECONDS prints "fps N" and the process's CPU time per frame
 -- (every thread) after a second of warm-up.
@@ -48,7 +49,7 @@ local function load(args)
             x = math.floor(wx + 128 - 8), y = math.floor(240 - (wy + 120) - 8),
         }
     end
-    scale = math.floor(math.min(width / 256, height / 240) * 5) / 5
+    scale = math.min(width / 256, height / 240)
     origin_x = math.floor(width / 2 - 128 * scale)
     origin_y = math.floor(height / 2 - 120 * scale)
 end

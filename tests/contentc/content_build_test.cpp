@@ -101,7 +101,8 @@ TEST(ContentBuild, TwoBuildsGiveIdenticalBytes) {
     ASSERT_TRUE(build_content({folder.content(), folder.root() / "first", "same"}).succeeded());
     ASSERT_TRUE(build_content({folder.content(), folder.root() / "second", "same"}).succeeded());
     const auto first = snapshot(folder.root() / "first");
-    EXPECT_EQ(first.size(), 7u) << "five outputs, the copy and the manifest";
+    EXPECT_EQ(first.size(), 9u) << "five outputs, the copy, the manifest and the atlas's page "
+                                   "and index";
     EXPECT_EQ(first, snapshot(folder.root() / "second"));
 }
 

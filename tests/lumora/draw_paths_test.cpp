@@ -482,4 +482,84 @@ TEST_F(Batching, AReadBackInAPassSeesTheQuadsDrawnSoFar) {
     EXPECT_EQ(at(*end, 2, 2), (Color{255, 0, 0, 255}));
 }
 
+// Pictures that the content's atlas packs into one page draw exactly as the same pictures on
+// textures of their own, and draw together.
+using Atlas = test_support::GpuTest;
+
+TEST_F(Atlas, APictureInAPageDrawsAsOnItsOwnTexture) {
+    // Every texel its own colour, some half transparent, so that any shift in sampling shows.
+    const auto picture = [](std::uint32_t w, std::uint32_t h, std::uint8_t seed) {
+        return pixels(w, h, [=](std::uint32_t x, std::uint32_t y) {
+            return Color{static_cast<std::uint8_t>(seed + x * 13),
+                         static_cast<std::uint8_t>(y * 29), static_cast<std::uint8_t>(x * y + seed),
+                         static_cast<std::uint8_t>((x + y) % 5 == 0 ? 128 : 255)};
+        });
+    };
+    const auto sheet = picture(32, 16, 7);  // two 16 x 16 frames
+    const auto dot = picture(5, 7, 90);
+    // The page: the two pictures with transparent pixels around, the dot placed as a packer
+    // with a one-pixel gap would.
+    std::vector<std::uint8_t> page(48 * 20 * 4, 0);
+    const auto place = [&](const std::vector<std::uint8_t>& rgba, std::uint32_t w,
+                           std::uint32_t left, std::uint32_t top) {
+        for (std::uint32_t y = 0; y < rgba.size() / 4 / w; ++y) {
+            std::copy_n(rgba.begin() + y * w * 4, w * 4,
+                        page.begin() + ((top + y) * 48 + left) * 4);
+        }
+    };
+    place(sheet, 32, 3, 2);
+    place(dot, 5, 36, 11);
+    workdir.write_asset("atlas/page_0.png", test_support::encode_png(48, 20, page));
+    workdir.write_asset("atlas.json", std::string(R"({"pages": ["atlas/page_0.png"], "images": {
+        "packed/sheet.png": {"page": 0, "x": 3, "y": 2, "w": 32, "h": 16},
+        "packed/dot.png": {"page": 0, "x": 36, "y": 11, "w": 5, "h": 7}}})"));
+    workdir.write_asset("own/sheet.png", test_support::encode_png(32, 16, sheet));
+    workdir.write_asset("own/dot.png", test_support::encode_png(5, 7, dot));
+
+    const auto load = [&](const char* path) {
+        auto key = assets->texture(path);
+        EXPECT_TRUE(key) << key.error().message;
+        return *key;
+    };
+    const TextureKey packed_sheet = load("packed/sheet.png");
+    const TextureKey packed_dot = load("packed/dot.png");
+    const lumora::TextureRecord& packed = *assets->find_texture(packed_sheet);
+    EXPECT_EQ(packed.width(), 32);
+    EXPECT_EQ(packed.height(), 16);
+    EXPECT_EQ(packed.gl_texture(), assets->find_texture(packed_dot)->gl_texture());
+
+    // Frames, whole pictures, scaled, turned, mirrored and tinted, the two pictures by turns.
+    const auto frame = [&](const char* target_name, TextureKey sheet_key, TextureKey dot_key) {
+        lumora::World world;
+        for (int i = 0; i < 40; ++i) {
+            Sprite sprite{.texture = i % 2 == 0 ? sheet_key : dot_key};
+            if (i % 4 == 0) sprite.target_rect = {static_cast<float>(i / 4 % 2 * 16), 0, 16, 16};
+            if (i % 3 == 0) sprite.scale = {2.5f, i % 2 == 0 ? -1.0f : 3.0f};
+            if (i % 7 == 0) sprite.rotation = 0.4f * static_cast<float>(i);
+            if (i % 5 == 0) sprite.color = {255, 180, 90, 200};
+            world.spawn_with(Position{static_cast<float>(i * 23 % 120 - 60) + 0.3f,
+                                      static_cast<float>(i * 37 % 110 - 55) - 0.6f},
+                             sprite);
+        }
+        const TextureKey target = *assets->create_render_target(TextureKey(target_name), 128, 120);
+        auto g = graphics();
+        EXPECT_TRUE(g.begin_texture(target));
+        const std::uint64_t before = renderer->draw_calls();
+        EXPECT_TRUE(g.draw_world(world));
+        g.render_texture();
+        return std::pair(g.read_pixels(target)->rgba, renderer->draw_calls() - before);
+    };
+    const auto [from_page, page_calls] = frame("page", packed_sheet, packed_dot);
+    const auto [from_own, own_calls] = frame("own", load("own/sheet.png"), load("own/dot.png"));
+    EXPECT_TRUE(same_pixels(from_page, from_own, 128));
+    EXPECT_LT(page_calls, own_calls);
+}
+
+TEST_F(Atlas, ABrokenAtlasFailsTheLoadNamingIt) {
+    workdir.write_asset("atlas.json", std::string(R"({"pages": [], "images": {"a.png": {}}})"));
+    const auto key = assets->texture("a.png");
+    ASSERT_FALSE(key);
+    EXPECT_NE(key.error().message.find("atlas.json"), std::string::npos) << key.error().message;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "audio/audio_compiler.hpp"
+#include "contentc/atlas.hpp"
 #include "contentc/build_manifest.hpp"
 #include "contentc/content_hash.hpp"
 #include "contentc/content_tree.hpp"
@@ -52,6 +53,8 @@ private:
     Status compile_external(const Job& job);
     std::optional<std::string> fingerprint(const std::vector<std::string>& inputs) const;
     void remove_stale_outputs(const BuildManifest& previous, const BuildManifest& next);
+    void pack_art(const BuildManifest& built);
+    Status write_if_changed(const fs::path& relative, std::span<const std::uint8_t> bytes);
     void remove_empty_folders(fs::path folder) const;
     const Result<Palette>& palette();
 
@@ -121,6 +124,57 @@ void ContentBuild::run() {
     if (Status written = write_manifest(assets_dir_, next); !written) {
         report_.errors.push_back(written.error());
     }
+    pack_art(next);
+}
+
+// Every picture the build made goes into the atlas, made again from the pictures on each
+// build: packing is cheap, and a page whose bytes did not change is left as it was.
+void ContentBuild::pack_art(const BuildManifest& built) {
+    std::vector<AtlasPicture> pictures;
+    for (const auto& [source, record] : built.sources) {
+        const SourceType type = source_type(source);
+        if ((type != SourceType::Sprite && type != SourceType::Sheet) ||
+            record.fingerprint.empty()) {
+            continue;
+        }
+        const std::string& png = record.outputs.front();
+        Result<std::vector<std::uint8_t>> bytes = read_bytes(assets_dir_ / png);
+        Result<Image> image =
+            bytes ? decode_png(*bytes) : Result<Image>(std::unexpected(bytes.error()));
+        if (!image) {
+            report_.errors.push_back((assets_dir_ / png).string() + ": " + image.error());
+            continue;
+        }
+        pictures.push_back({png, std::move(*image)});
+    }
+    const Atlas atlas = pack_atlas(std::move(pictures));
+    for (std::size_t i = 0; i < atlas.pages.size(); ++i) {
+        Result<std::vector<std::uint8_t>> png = encode_png(atlas.pages[i]);
+        Status written =
+            png ? write_if_changed(atlas_page_path(i), *png) : Status(std::unexpected(png.error()));
+        if (!written) report_.errors.push_back(written.error());
+    }
+    // Pages beyond the last, left by a build that packed more.
+    for (std::size_t i = atlas.pages.size(); fs::exists(assets_dir_ / atlas_page_path(i)); ++i) {
+        std::error_code error;
+        fs::remove(assets_dir_ / atlas_page_path(i), error);
+    }
+    const std::string json = atlas_json(atlas);
+    const std::span<const std::uint8_t> text(reinterpret_cast<const std::uint8_t*>(json.data()),
+                                             json.size());
+    if (Status written = write_if_changed(fs::path(atlas_file_name), text); !written) {
+        report_.errors.push_back(written.error());
+    }
+}
+
+Status ContentBuild::write_if_changed(const fs::path& relative,
+                                      std::span<const std::uint8_t> bytes) {
+    const fs::path file = assets_dir_ / relative;
+    if (Result<std::vector<std::uint8_t>> old = read_bytes(file);
+        old && std::ranges::equal(*old, bytes)) {
+        return {};
+    }
+    return write_file(file, bytes);
 }
 
 // `reusable` is the last build's record when the same compiler made it; `previous` is that

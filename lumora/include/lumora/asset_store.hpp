@@ -86,6 +86,9 @@ public:
     // Loads a PNG under the asset root once; the key is the path exactly as given. A file
     // that does not decode, or whose header claims a side longer than largest_texture_side,
     // fails with the decoder's text after the path.
+    // When the content has an atlas ("atlas.json" under the asset root: see
+    // tools/contentc/atlas.hpp) that places the path in one of its pages, the texture is that
+    // part of the page instead, and pictures of one page are drawn together.
     Result<TextureKey> texture(std::string_view path);
     // Makes an RGBA8 render target of the given size under the given key (replacing one).
     Result<TextureKey> create_render_target(TextureKey key, std::uint32_t width,
@@ -129,6 +132,18 @@ private:
     // The path rule above: the full path of `path` read from `root`.
     Result<std::string> path_under(const std::string& root, std::string_view path) const;
     Result<std::vector<std::uint8_t>> read_under(const std::string& root, std::string_view path);
+    // Where the atlas puts a picture: the page's path and the picture's rectangle in it, top
+    // row first.
+    struct AtlasPlace {
+        std::string page;
+        std::uint16_t x = 0;
+        std::uint16_t y = 0;
+        std::uint16_t width = 0;
+        std::uint16_t height = 0;
+    };
+    // The atlas's place for a path, if it has one; the atlas is read on first use.
+    Result<const AtlasPlace*> atlas_place(std::string_view path);
+    Result<TextureKey> texture_in_atlas(TextureKey key, const AtlasPlace& place);
 
     std::vector<TextureRecord> textures_;
     std::unordered_map<TextureKey, std::size_t> texture_index_;
@@ -140,6 +155,7 @@ private:
         }
     };
     std::unordered_map<std::string, AsepriteSheet, PathHash, std::equal_to<>> sheets_;
+    std::optional<std::unordered_map<std::string, AtlasPlace, PathHash, std::equal_to<>>> atlas_;
     std::unordered_map<SoundKey, std::shared_ptr<const DecodedSound>> sounds_;
     std::vector<FontRecord> fonts_;
     std::unordered_map<FontKey, std::size_t> font_index_;

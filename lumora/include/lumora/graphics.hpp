@@ -45,7 +45,7 @@ public:
     // Draws a whole texture, scaled by `scale` on both axes, centred on `centre`: the way a
     // game shows its low-resolution picture on the window. Sampled nearest, unless the
     // render settings ask for sharp scaling (see RenderSettings::sharp_scaling). A missing
-    // texture stops the program; a failure to make the in-between target is returned.
+    // texture stops the program; nothing else fails.
     Status draw_picture(const TextureKey& picture, Position centre, float scale);
     // Lays the text out and draws its glyphs, rasterising those the font's atlas lacks.
     // The position is the top of the text (see Label). A font that was never loaded draws

@@ -14,15 +14,6 @@ struct Vec2 {
     bool operator==(const Vec2&) const = default;
 };
 
-// A part of a texture in texture pixels from its bottom-left corner.
-struct Rect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    bool operator==(const Rect&) const = default;
-};
-
 struct Sprite {
     TextureKey texture;
     Rect target_rect;       // all zero: the whole texture

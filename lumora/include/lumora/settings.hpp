@@ -38,8 +38,8 @@ struct RenderSettings {
     std::optional<WindowIcon> icon;
     // How Graphics::draw_picture scales a picture up by a factor that is not whole. Off, it is
     // sampled nearest, and its pixels come out one screen pixel wider or narrower by turns. On,
-    // it goes nearest to the largest whole multiple that fits and linear from there: every
-    // pixel keeps the same width, at the price of one blended column at each edge.
+    // each pixel is drawn nearest and blended with the next over one screen pixel where they
+    // meet: every pixel keeps the same width, at the price of one blended column at each edge.
     bool sharp_scaling = false;
 };
 

@@ -39,13 +39,29 @@ inline constexpr std::string_view render_texture_key_prefix = "vrx_render_textur
 
 enum class TextureFilter : std::uint8_t { Nearest, Linear };
 
+// A part of a texture in texture pixels from its bottom-left corner (or, where said, in
+// texture coordinates).
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool operator==(const Rect&) const = default;
+};
+
 // One texture on the GPU with what it takes to draw it. The GL names are owned by the
-// record: moving transfers them, destruction releases them.
+// record: moving transfers them, destruction releases them. A region record is a picture that
+// lies inside another record's GL texture (an atlas page): it owns nothing, and its width,
+// height and pixel coordinates are the picture's own.
 class TextureRecord {
 public:
     TextureRecord() = default;
     TextureRecord(TextureKey key, std::uint32_t gl_texture, std::uint16_t width,
                   std::uint16_t height, TextureFilter filter = TextureFilter::Nearest);
+    // The picture of width x height whose top-left corner is (x, y_top) in `page`, y measured
+    // from the top; `page` must outlive the record's use of its GL texture.
+    static TextureRecord region(TextureKey key, const TextureRecord& page, std::uint16_t x,
+                                std::uint16_t y_top, std::uint16_t width, std::uint16_t height);
     ~TextureRecord();
     TextureRecord(TextureRecord&& other) noexcept;
     TextureRecord& operator=(TextureRecord&& other) noexcept;
@@ -57,6 +73,11 @@ public:
     std::uint16_t width() const { return width_; }
     std::uint16_t height() const { return height_; }
     TextureFilter filter() const { return filter_; }
+    // The texture coordinates of a rectangle of this record's pixels (from its bottom-left).
+    Rect texture_coordinates(const Rect& pixels) const {
+        return {(origin_x_ + pixels.x) / gl_width_, (origin_y_ + pixels.y) / gl_height_,
+                pixels.width / gl_width_, pixels.height / gl_height_};
+    }
 
 private:
     void release();
@@ -66,6 +87,12 @@ private:
     std::uint16_t width_ = 0;
     std::uint16_t height_ = 0;
     TextureFilter filter_ = TextureFilter::Nearest;
+    bool owns_texture_ = true;
+    // Where the record's pixels start in its GL texture, and that texture's size.
+    float origin_x_ = 0.0f;
+    float origin_y_ = 0.0f;
+    float gl_width_ = 0.0f;
+    float gl_height_ = 0.0f;
 };
 
 }  // namespace lumora

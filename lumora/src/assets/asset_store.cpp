@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
+#include "assets/atlas_white.hpp"
 #include "lumora/image.hpp"
+#include "lumora/json_limits.hpp"
 #include "lumora/utf8.hpp"
 #include "rendering/font_face.hpp"
 #include "rendering/gl_texture.hpp"
@@ -81,6 +84,57 @@ Status write_all(int fd, std::span<const std::uint8_t> bytes) {
 void sync_folder(const std::string& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// One picture of the content's atlas: its path, its page's path, and its rectangle in the page
+// (top row first).
+struct AtlasEntry {
+    std::string path;
+    std::string page;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+
+// atlas.json, if the content has one: every picture it places, and its white patch under
+// atlas_white_key_text.
+Result<std::vector<AtlasEntry>> read_atlas(const std::string& asset_root) {
+    const std::string file = asset_root + "atlas.json";
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return std::vector<AtlasEntry>{};
+    // Read past the file count: the atlas is the store's own business, not a load's.
+    const auto data = read_whole_file(file);
+    if (!data) {
+        return fail("Unable to read the atlas " + lumora::quoted(file) + ": " +
+                    data.error().message);
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+    if (auto beyond = json_limits_error(text)) {
+        return fail("Unable to read the atlas " + lumora::quoted(file) + ": " + *beyond);
+    }
+    std::vector<AtlasEntry> places;
+    try {
+        const nlohmann::json atlas = nlohmann::json::parse(*data);
+        const auto& pages = atlas.at("pages");
+        const auto read_place = [&](std::string path, const nlohmann::json& place) {
+            return AtlasEntry{std::move(path),
+                              pages.at(place.at("page").get<std::size_t>()).get<std::string>(),
+                              place.at("x").get<std::uint16_t>(),
+                              place.at("y").get<std::uint16_t>(),
+                              place.at("w").get<std::uint16_t>(),
+                              place.at("h").get<std::uint16_t>()};
+        };
+        for (const auto& [picture, place] : atlas.at("images").items()) {
+            places.push_back(read_place(picture, place));
+        }
+        if (atlas.contains("white")) {
+            places.push_back(read_place(std::string(atlas_white_key_text), atlas.at("white")));
+        }
+    } catch (const nlohmann::json::exception& failure) {
+        return fail("Unable to read the atlas " + lumora::quoted(file) + ": " + failure.what());
+    }
+    return places;
 }
 
 }  // namespace
@@ -227,6 +281,9 @@ Status AssetStore::write_user_bytes(std::string_view name, std::span<const std::
 Result<TextureKey> AssetStore::texture(std::string_view path) {
     TextureKey key{std::string(path)};
     if (find_texture(key)) return key;
+    auto place = atlas_place(path);
+    if (!place) return std::unexpected(place.error());
+    if (*place && (*place)->page != path) return texture_in_atlas(std::move(key), **place);
     auto data = bytes(path);
     if (!data) return std::unexpected(data.error());
     // An image no texture may hold is never unpacked: a header of a few bytes can claim any
@@ -238,6 +295,42 @@ Result<TextureKey> AssetStore::texture(std::string_view path) {
 
 std::uint32_t AssetStore::largest_texture_side() const {
     return std::min(max_texture_side(), texture_budget_side_);
+}
+
+Result<const AssetStore::AtlasPlace*> AssetStore::atlas_place(std::string_view path) {
+    if (!atlas_) {
+        auto entries = read_atlas(asset_root_);
+        if (!entries) return std::unexpected(entries.error());
+        atlas_.emplace();
+        for (AtlasEntry& entry : *entries) {
+            atlas_->insert_or_assign(
+                std::move(entry.path),
+                AtlasPlace{std::move(entry.page), entry.x, entry.y, entry.width, entry.height});
+        }
+        const bool has_white = atlas_->contains(atlas_white_key_text);
+        // The white patch is made at once: rectangles look for it without loading anything.
+        if (has_white) {
+            if (auto patch = texture(atlas_white_key_text); !patch) {
+                return std::unexpected(patch.error());
+            }
+        }
+    }
+    const auto place = atlas_->find(path);
+    return place == atlas_->end() ? nullptr : &place->second;
+}
+
+Result<TextureKey> AssetStore::texture_in_atlas(TextureKey key, const AtlasPlace& place) {
+    auto page_key = texture(place.page);
+    if (!page_key) return std::unexpected(page_key.error());
+    const TextureRecord& page = *find_texture(*page_key);
+    if (place.width == 0 || place.height == 0 || place.x + place.width > page.width() ||
+        place.y + place.height > page.height()) {
+        return fail("The atlas places " + lumora::quoted(key.text()) + " outside its page " +
+                    lumora::quoted(place.page));
+    }
+    insert_texture(key,
+                   TextureRecord::region(key, page, place.x, place.y, place.width, place.height));
+    return key;
 }
 
 Result<TextureKey> AssetStore::create_render_target(TextureKey key, std::uint32_t width,

@@ -1,9 +1,11 @@
 #include "rendering/gl_texture.hpp"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumora {
@@ -34,6 +36,12 @@ std::vector<std::uint8_t> flip_rows(std::span<const std::uint8_t> rgba, std::uin
     return flipped;
 }
 
+bool bgra_textures() {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::string_view(extensions).find("GL_EXT_texture_format_BGRA8888") !=
+                             std::string_view::npos;
+}
+
 Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t height,
                              const void* pixels, TextureFilter filter) {
     const std::uint32_t limit = max_texture_side();
@@ -51,8 +59,12 @@ Result<TextureRecord> upload(TextureKey key, std::uint32_t width, std::uint32_t 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
-                 static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // Render targets are kept as BGRA where the driver offers it, the order window surfaces
+    // have: Mesa's software rasteriser then clips against a guard band rather than cutting
+    // every triangle that crosses the target's edge. They read back and sample the same.
+    const GLenum format = pixels == nullptr && bgra_textures() ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(width),
+                 static_cast<GLsizei>(height), 0, format, GL_UNSIGNED_BYTE, pixels);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         return fail("Unable to create a texture for " + debug_string(key) + ": GL error " +

@@ -17,8 +17,7 @@ std::uint32_t max_texture_side();
 Result<TextureRecord> make_texture(TextureKey key, std::uint32_t width, std::uint32_t height,
                                    std::span<const std::uint8_t> rgba_top_first);
 
-// An empty RGBA8 texture to render into, clamped. Nearest filtering unless asked otherwise:
-// only the in-between picture of sharp scaling is sampled linearly.
+// An empty RGBA8 texture to render into, clamped. Nearest filtering unless asked otherwise.
 Result<TextureRecord> make_render_target(TextureKey key, std::uint32_t width, std::uint32_t height,
                                          TextureFilter filter = TextureFilter::Nearest);
 

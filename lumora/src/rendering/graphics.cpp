@@ -125,13 +125,13 @@ void Graphics::draw_sprite(const Sprite& sprite, Position position) {
 }
 
 Status Graphics::draw_picture(const TextureKey& picture, Position centre, float scale) {
-    return renderer_.draw_picture(texture_or_die(assets_, picture), {centre.x, centre.y}, scale,
-                                  assets_);
+    renderer_.draw_picture(texture_or_die(assets_, picture), {centre.x, centre.y}, scale);
+    return {};
 }
 
 void Graphics::draw_color_rect(const ColorRect& rect, Position position) {
-    renderer_.draw_quad(texture_or_die(assets_, renderer_.white_texture()),
-                        color_rect_quad(rect, position));
+    const TextureRecord& patch = texture_or_die(assets_, rect_texture_key(assets_, renderer_));
+    renderer_.draw_quad(patch, color_rect_quad(rect, patch, position));
 }
 
 Status Graphics::draw_world(const World& world) {
@@ -146,6 +146,7 @@ Status Graphics::draw_world(const World& world) {
     const float centre_y = view.camera.centered ? static_cast<float>(target.height) / 2.0f : 0.0f;
     TextureLookup sprite_texture(assets_);
     TextureLookup rect_texture(assets_);
+    const TextureKey& rect_key = rect_texture_key(assets_, renderer_);
     for (const DrawOrder& order : draw_order(entries)) {
         const DrawEntry& entry = entries[order.entry];
         const Position screen{entry.position.x - view.position.x + centre_x + view.camera.offset.x,
@@ -155,8 +156,8 @@ Status Graphics::draw_world(const World& world) {
             const TextureRecord& texture = sprite_texture(sprite->texture);
             renderer_.draw_quad(texture, sprite_quad(*sprite, texture, screen));
         } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
-            renderer_.draw_quad(rect_texture(renderer_.white_texture()),
-                                color_rect_quad(*rect, screen));
+            const TextureRecord& patch = rect_texture(rect_key);
+            renderer_.draw_quad(patch, color_rect_quad(*rect, patch, screen));
         } else if (const auto* label =
                        std::get_if<std::reference_wrapper<const Label>>(&entry.drawable)) {
             if (Status drawn = draw_label(*label, screen); !drawn) return drawn;

@@ -8,8 +8,7 @@ Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position po
     const Rect& part = sprite.target_rect;
     const bool whole = part.width == 0.0f && part.height == 0.0f;
     Quad quad;
-    quad.source = whole ? Rect{0, 0, 1, 1}
-                        : Rect{part.x / tw, part.y / th, part.width / tw, part.height / th};
+    quad.source = texture.texture_coordinates(whole ? Rect{0, 0, tw, th} : part);
     quad.width = (whole ? tw : part.width) * sprite.scale.x;
     quad.height = (whole ? th : part.height) * sprite.scale.y;
     quad.x = position.x + sprite.offset.x;
@@ -23,8 +22,10 @@ Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position po
     return quad;
 }
 
-Quad color_rect_quad(const ColorRect& rect, Position position) {
+Quad color_rect_quad(const ColorRect& rect, const TextureRecord& patch, Position position) {
     Quad quad;
+    quad.source = patch.texture_coordinates(
+        {0.0f, 0.0f, static_cast<float>(patch.width()), static_cast<float>(patch.height())});
     quad.width = static_cast<float>(rect.width);
     quad.height = static_cast<float>(rect.height);
     quad.x = position.x + rect.offset.x;
@@ -43,6 +44,11 @@ Sprite plain_sprite(const TextureKey& texture, float z_index) {
     sprite.texture = texture;
     sprite.z_index = z_index;
     return sprite;
+}
+
+const TextureKey& rect_texture_key(const AssetStore& assets, const Renderer& renderer) {
+    return assets.find_texture(renderer.atlas_white()) ? renderer.atlas_white()
+                                                       : renderer.white_texture();
 }
 
 const TextureRecord& texture_or_die(const AssetStore& assets, const TextureKey& key) {

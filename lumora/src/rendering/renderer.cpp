@@ -13,7 +13,9 @@ namespace lumora {
 
 namespace {
 
-// Quads placed on the CPU arrive in clip space.
+// Quads placed on the CPU arrive in clip space. Quads with a colour other than opaque white
+// take the tinted pipeline; the rest, nearly all, the untinted one, which carries no colour
+// through the rasteriser: the same pixels, for less work per vertex and per pixel.
 constexpr const char* vertex_shader_source = R"(#version 100
 attribute vec2 position;
 attribute vec2 texcoord;
@@ -37,6 +39,58 @@ void main() {
 }
 )";
 
+constexpr const char* untinted_vertex_shader_source = R"(#version 100
+attribute vec2 position;
+attribute vec2 texcoord;
+varying lowp vec2 uv;
+void main() {
+    gl_Position = vec4(position, 0.0, 1.0);
+    uv = texcoord;
+}
+)";
+
+constexpr const char* untinted_fragment_shader_source = R"(#version 100
+varying lowp vec2 uv;
+uniform sampler2D tex;
+void main() {
+    gl_FragColor = texture2D(tex, uv);
+}
+)";
+
+// Sharp scaling: a picture drawn straight to its size on the screen, sampled linearly but
+// with the sample point held on the texel's centre except within half a screen pixel of its
+// edges, where it slides across: every picture pixel is `scale` screen pixels wide, nearest
+// inside, with a blend one screen pixel wide where it meets the next. Texture coordinates
+// arrive in texels.
+constexpr const char* sharp_vertex_shader_source = R"(#version 100
+attribute vec2 position;
+attribute vec2 texcoord;
+varying highp vec2 texel;
+void main() {
+    gl_Position = vec4(position, 0.0, 1.0);
+    texel = texcoord;
+}
+)";
+
+constexpr const char* sharp_fragment_shader_source = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 texel;
+uniform sampler2D tex;
+uniform vec2 picture_size;
+uniform vec2 scale;
+void main() {
+    vec2 whole = floor(texel);
+    vec2 from_centre = texel - whole - 0.5;
+    vec2 flat_half = 0.5 - 0.5 / scale;
+    vec2 slide = (from_centre - clamp(from_centre, -flat_half, flat_half)) * scale;
+    gl_FragColor = texture2D(tex, (whole + 0.5 + slide) / picture_size);
+}
+)";
+
 constexpr GLuint position_attribute = 0;
 constexpr GLuint texcoord_attribute = 1;
 constexpr GLuint tint_attribute = 2;
@@ -57,10 +111,10 @@ Result<GLuint> compile_stage(GLenum stage, const char* source) {
     return fail(std::string("Unable to compile the default shader: ") + log.data());
 }
 
-Result<GLuint> link_program() {
-    auto vertex = compile_stage(GL_VERTEX_SHADER, vertex_shader_source);
+Result<GLuint> link_program(const char* vertex_source, const char* fragment_source) {
+    auto vertex = compile_stage(GL_VERTEX_SHADER, vertex_source);
     if (!vertex) return std::unexpected(vertex.error());
-    auto fragment = compile_stage(GL_FRAGMENT_SHADER, fragment_shader_source);
+    auto fragment = compile_stage(GL_FRAGMENT_SHADER, fragment_source);
     if (!fragment) {
         glDeleteShader(*vertex);
         return std::unexpected(fragment.error());
@@ -105,15 +159,33 @@ std::vector<std::uint16_t> quad_indices() {
 Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, AssetStore& assets,
                                                    ScreenSize screen) {
     std::unique_ptr<Renderer> renderer(new Renderer());
-    auto program = link_program();
-    if (!program) return std::unexpected(program.error());
-    Pipeline pipeline;
-    pipeline.program = *program;
-    pipeline.z_index = glGetUniformLocation(*program, "z_index");
-    pipeline.tex = glGetUniformLocation(*program, "tex");
-    renderer->pipelines_.emplace(std::string(default_pipeline_key), pipeline);
+    const struct {
+        std::string_view key;
+        const char* vertex;
+        const char* fragment;
+    } programs[] = {
+        {default_pipeline_key, vertex_shader_source, fragment_shader_source},
+        {untinted_pipeline_key, untinted_vertex_shader_source, untinted_fragment_shader_source},
+        {sharp_pipeline_key, sharp_vertex_shader_source, sharp_fragment_shader_source},
+    };
+    for (const auto& made : programs) {
+        auto program = link_program(made.vertex, made.fragment);
+        if (!program) return std::unexpected(program.error());
+        Pipeline pipeline;
+        pipeline.program = *program;
+        pipeline.z_index = glGetUniformLocation(*program, "z_index");
+        pipeline.picture_size = glGetUniformLocation(*program, "picture_size");
+        pipeline.scale = glGetUniformLocation(*program, "scale");
+        glUseProgram(*program);
+        glUniform1i(glGetUniformLocation(*program, "tex"), 0);
+        if (pipeline.z_index >= 0) glUniform1f(pipeline.z_index, 0.0f);
+        renderer->pipelines_.emplace(std::string(made.key), pipeline);
+    }
+    renderer->tinted_ = &renderer->pipelines_.at(std::string(default_pipeline_key));
+    renderer->untinted_ = &renderer->pipelines_.at(std::string(untinted_pipeline_key));
+    renderer->sharp_ = &renderer->pipelines_.at(std::string(sharp_pipeline_key));
     renderer->settings_ = std::move(settings);
-    renderer->set_up_pipeline(pipeline);
+    renderer->set_up_pipeline();
 
     auto target =
         assets.create_render_target(renderer->default_target_, screen.width, screen.height);
@@ -126,37 +198,37 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     return renderer;
 }
 
-// The pipeline, set once for the renderer's life: one program, the streamed vertices, straight
-// alpha blending of the colour while the target's own alpha is kept; no depth test, draw order
+// The pipeline state, set once for the renderer's life: the streamed corners and tints (the
+// tints in a buffer of their own, sent only for a run that has a tinted quad), straight alpha
+// blending of the colour while the target's own alpha is kept; no depth test, draw order
 // decides overlap. A scissor the size of each target would clip nothing, so the test stays off.
-void Renderer::set_up_pipeline(const Pipeline& pipeline) {
-    glUseProgram(pipeline.program);
-    glUniform1i(pipeline.tex, 0);
-    glUniform1f(pipeline.z_index, 0.0f);
-
-    GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
-    vertex_buffer_ = buffers[0];
-    index_buffer_ = buffers[1];
-    vertices_.resize(batch_quads * 4);
-    glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+void Renderer::set_up_pipeline() {
+    use_program(*untinted_);
+    GLuint buffers[3] = {0, 0, 0};
+    glGenBuffers(3, buffers);
+    corner_buffer_ = buffers[0];
+    tint_buffer_ = buffers[1];
+    index_buffer_ = buffers[2];
+    glBindBuffer(GL_ARRAY_BUFFER, tint_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_quads * 4 * sizeof(Color)), nullptr,
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(tint_attribute);
+    glVertexAttribPointer(tint_attribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, corner_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_quads * 4 * sizeof(Corner)),
                  nullptr, GL_STREAM_DRAW);
     const std::vector<std::uint16_t> indices = quad_indices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Corner));
     glEnableVertexAttribArray(position_attribute);
     glVertexAttribPointer(position_attribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+                          reinterpret_cast<const void*>(offsetof(Corner, x)));
     glEnableVertexAttribArray(texcoord_attribute);
     glVertexAttribPointer(texcoord_attribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(tint_attribute);
-    glVertexAttribPointer(tint_attribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          reinterpret_cast<const void*>(offsetof(Corner, u)));
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -177,8 +249,8 @@ Renderer::~Renderer() {
         glDeleteFramebuffers(1, &name);
     }
     for (auto& [key, pipeline] : pipelines_) glDeleteProgram(pipeline.program);
-    const GLuint buffers[2] = {vertex_buffer_, index_buffer_};
-    glDeleteBuffers(2, buffers);
+    const GLuint buffers[3] = {corner_buffer_, tint_buffer_, index_buffer_};
+    glDeleteBuffers(3, buffers);
 }
 
 Status Renderer::create_pass(const TextureRecord& texture) {
@@ -255,7 +327,7 @@ void Renderer::start_pass(std::uint32_t framebuffer, ScreenSize size) {
 void Renderer::bind_target(std::uint32_t framebuffer, ScreenSize size) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     pass_framebuffer_ = framebuffer;
-    active_ = &pipelines_.at(std::string(default_pipeline_key));
+    active_ = true;
     if (size != viewport_) {
         viewport_ = size;
         glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
@@ -265,69 +337,42 @@ void Renderer::bind_target(std::uint32_t framebuffer, ScreenSize size) {
     }
 }
 
-Result<const TextureRecord*> Renderer::sharp_target(ScreenSize size, AssetStore& assets) {
-    const TextureRecord* target = assets.find_texture(sharp_target_);
-    if (target && ScreenSize{target->width(), target->height()} == size) return target;
-    drop_pass(sharp_target_);
-    auto made =
-        assets.create_render_target(sharp_target_, size.width, size.height, TextureFilter::Linear);
-    if (!made) return std::unexpected(made.error());
-    return assets.find_texture(sharp_target_);
-}
-
-Status Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float scale,
-                              AssetStore& assets) {
-    const float whole = std::floor(scale);
-    const auto centred = [&](float width, float height) {
-        return Quad{.x = centre.x - width / 2.0f,
-                    .y = centre.y - height / 2.0f,
-                    .width = width,
-                    .height = height};
-    };
+void Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float scale) {
     const float width = static_cast<float>(picture.width());
     const float height = static_cast<float>(picture.height());
-    const auto multiple = static_cast<std::uint32_t>(std::max(whole, 0.0f));
-    const ScreenSize between{picture.width() * multiple, picture.height() * multiple};
-    // A window larger than any texture the GPU holds still gets its picture, nearest.
-    const std::uint32_t largest = max_texture_side();
-    const bool fits = between.width <= largest && between.height <= largest;
-    if (!settings_.sharp_scaling || whole < 1.0f || whole == scale || !fits || !active_) {
-        draw_quad(picture, centred(width * scale, height * scale));
-        return {};
+    Quad quad{.x = centre.x - width * scale / 2.0f,
+              .y = centre.y - height * scale / 2.0f,
+              .width = width * scale,
+              .height = height * scale};
+    const float whole = std::floor(scale);
+    if (!settings_.sharp_scaling || whole < 1.0f || whole == scale || !active_) {
+        draw_quad(picture, quad);
+        return;
     }
-    // The target may be replaced below, which moves the store's records: keep the picture's key.
-    const TextureKey picture_key = picture.key();
-
     flush();
-    const std::uint32_t resume_framebuffer = pass_framebuffer_;
-    const TextureKey resume_target = current_target_;
-    const ScreenSize resume_size = current_target_size_;
-    const bool resume_on_window = default_on_window_;
-
-    auto target = sharp_target(between, assets);
-    if (!target) return std::unexpected(target.error());
-    if (Status begun = begin_pass(sharp_target_, assets, "Unable to make the sharp-scaling target");
-        !begun) {
-        return begun;
-    }
-    draw_quad(*assets.find_texture(picture_key), {.width = static_cast<float>(between.width),
-                                                  .height = static_cast<float>(between.height)});
-    flush();
-
-    current_target_ = resume_target;
-    current_target_size_ = resume_size;
-    default_on_window_ = resume_on_window;
-    bind_target(resume_framebuffer, resume_size);
-    opacity_known_for_ = 0;
-    draw_quad(*assets.find_texture(sharp_target_), centred(width * scale, height * scale));
-    return {};
+    quad.source = {0.0f, 0.0f, width, height};
+    std::array<Corner, 4> corners;
+    place_quad(quad, corners.data());
+    use_program(*sharp_);
+    glUniform2f(sharp_->picture_size, width, height);
+    glUniform2f(sharp_->scale, scale, scale);
+    bind_texture(picture.gl_texture());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    set_blending(plain_ || !is_opaque(picture));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners.data());
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++draw_calls_;
+    // Every other draw samples its textures nearest.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void Renderer::end_pass() {
     flush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     pass_framebuffer_ = 0;
-    active_ = nullptr;
+    active_ = false;
 }
 
 void Renderer::before_texture_change() {
@@ -353,20 +398,10 @@ bool Renderer::is_opaque(const TextureRecord& texture) {
     return opacity_known_;
 }
 
-void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
-    if (!active_) return;
-    // Where nothing shows through, blending would only give back the quad's own colour.
-    const bool blended = plain_ || quad.color.a != 255 || !is_opaque(texture);
-    if (waiting_quads_ > 0 &&
-        (texture.gl_texture() != waiting_texture_ || blended != waiting_blended_)) {
-        flush();
-    }
-    waiting_texture_ = texture.gl_texture();
-    waiting_blended_ = blended;
-
-    // The unit square's corners through the quad's model matrix (scale, rotation, snapped
-    // position) and the projection, with products and sums in the order the shader that once
-    // did this on the GPU evaluated them: every corner lands on the very same float.
+// The unit square's corners through the quad's model matrix (scale, rotation, snapped
+// position) and the projection, with products and sums in the order the shader that once did
+// this on the GPU evaluated them: every corner lands on the very same float.
+void Renderer::place_quad(const Quad& quad, Corner* corner) const {
     const float c = quad.rotation == 0.0f ? 1.0f : std::cos(quad.rotation);
     const float s = quad.rotation == 0.0f ? 0.0f : std::sin(quad.rotation);
     const float ax = quad.width * c;
@@ -382,31 +417,97 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     const float u1 = source.width + source.x;
     const float v0 = source.y;
     const float v1 = source.height + source.y;
-    const Color k = quad.color;
-    const auto clip = [this](float target_x, float target_y, float u, float v, Color color) {
+    const auto clip = [this](float target_x, float target_y, float u, float v) {
         const float scaled_x = clip_scale_x_ * target_x;
         const float scaled_y = clip_scale_y_ * target_y;
-        return Vertex{scaled_x - 1.0f, scaled_y - 1.0f, u, v, color};
+        return Corner{scaled_x - 1.0f, scaled_y - 1.0f, u, v};
     };
-    Vertex* corner = &vertices_[waiting_quads_ * 4];
-    corner[0] = clip(x, y, u0, v0, k);
-    corner[1] = clip(x1, y1, u1, v0, k);
-    corner[2] = clip(bx + x1, by + y1, u1, v1, k);
-    corner[3] = clip(bx + x, by + y, u0, v1, k);
-    ++waiting_quads_;
-    if (plain_ || waiting_quads_ == batch_quads) flush();
+    corner[0] = clip(x, y, u0, v0);
+    corner[1] = clip(x1, y1, u1, v0);
+    corner[2] = clip(bx + x1, by + y1, u1, v1);
+    corner[3] = clip(bx + x, by + y, u0, v1);
+}
+
+void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
+    if (!active_) return;
+    // Where nothing shows through, blending would only give back the quad's own colour.
+    const bool blended = plain_ || quad.color.a != 255 || !is_opaque(texture);
+    std::array<Corner, 4> corners;
+    place_quad(quad, corners.data());
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Corner& corner : corners) {
+        box.left = std::min(box.left, corner.x);
+        box.bottom = std::min(box.bottom, corner.y);
+        box.right = std::max(box.right, corner.x);
+        box.top = std::max(box.top, corner.y);
+    }
+    // A pixel's width of room on every side: quads that only touch stay apart.
+    box = {box.left - clip_scale_x_, box.bottom - clip_scale_y_, box.right + clip_scale_x_,
+           box.top + clip_scale_y_};
+    Batch& batch = batch_for(texture.gl_texture(), blended, box);
+    batch.corners.insert(batch.corners.end(), corners.begin(), corners.end());
+    batch.tints.insert(batch.tints.end(), 4, quad.color);
+    batch.tinted = batch.tinted || quad.color != white;
+    batch.box = {std::min(batch.box.left, box.left), std::min(batch.box.bottom, box.bottom),
+                 std::max(batch.box.right, box.right), std::max(batch.box.top, box.top)};
+    if (plain_) flush();
+}
+
+// The batch a quad joins: the latest one of its texture and blending, if no batch after that
+// one covers any of the quad's pixels, since then drawing the quad there changes no pixel of
+// the result; otherwise a new batch at the end.
+Renderer::Batch& Renderer::batch_for(std::uint32_t texture, bool blended, const Box& box) {
+    constexpr std::size_t farthest_look = 16;
+    for (std::size_t i = open_batches_, looked = 0; i-- > 0 && looked < farthest_look; ++looked) {
+        Batch& batch = batches_[i];
+        if (batch.texture == texture && batch.blended == blended) return batch;
+        if (batch.box.left < box.right && box.left < batch.box.right &&
+            batch.box.bottom < box.top && box.bottom < batch.box.top) {
+            break;
+        }
+    }
+    if (open_batches_ == batches_.size()) batches_.emplace_back();
+    Batch& batch = batches_[open_batches_++];
+    batch.texture = texture;
+    batch.blended = blended;
+    batch.tinted = false;
+    batch.corners.clear();
+    batch.tints.clear();
+    batch.box = box;
+    return batch;
 }
 
 void Renderer::flush() {
-    if (waiting_quads_ == 0) return;
-    bind_texture(waiting_texture_);
-    set_blending(waiting_blended_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(waiting_quads_ * 4 * sizeof(Vertex)), vertices_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(waiting_quads_ * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    ++draw_calls_;
-    waiting_quads_ = 0;
+    for (std::size_t i = 0; i < open_batches_; ++i) draw_batch(batches_[i]);
+    open_batches_ = 0;
+}
+
+void Renderer::draw_batch(const Batch& batch) {
+    bind_texture(batch.texture);
+    set_blending(batch.blended);
+    // The plain path keeps to the tinted pipeline, the one every quad once took.
+    const bool tinted = batch.tinted || plain_;
+    use_program(tinted ? *tinted_ : *untinted_);
+    for (std::size_t first = 0; first < batch.corners.size(); first += batch_quads * 4) {
+        const std::size_t corners = std::min(batch.corners.size() - first, batch_quads * 4);
+        if (tinted) {
+            glBindBuffer(GL_ARRAY_BUFFER, tint_buffer_);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners * sizeof(Color)),
+                            batch.tints.data() + first);
+            glBindBuffer(GL_ARRAY_BUFFER, corner_buffer_);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners * sizeof(Corner)),
+                        batch.corners.data() + first);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(corners / 4 * 6), GL_UNSIGNED_SHORT,
+                       nullptr);
+        ++draw_calls_;
+    }
+}
+
+void Renderer::use_program(const Pipeline& pipeline) {
+    if (&pipeline == in_use_) return;
+    glUseProgram(pipeline.program);
+    in_use_ = &pipeline;
 }
 
 void Renderer::bind_texture(std::uint32_t texture) {

@@ -3,10 +3,11 @@
 // texture, and the state of the pass being drawn.
 //
 // Every quad is the unit square scaled, rotated and moved, with its corner snapped to
-// floor + 0.375 so that pixel art stays crisp. Quads are placed on the CPU and wait in one
-// vertex array; a run of consecutive quads that share a texture and blending goes out as one
-// draw call. Quads reach the target in the order they were drawn, so overlap is decided
-// exactly as if each had been drawn on its own.
+// floor + 0.375 so that pixel art stays crisp. Quads are placed on the CPU and wait in batches
+// until the pass ends (or something must see the target): quads of one texture and blending
+// go out as one draw call. A quad joins an earlier batch of its kind only when nothing drawn
+// after that batch comes near it, so every pixel ends up exactly as if each quad had been
+// drawn on its own, in order.
 //
 // GL state belongs to the renderer: what never changes is set once at creation, the rest
 // (viewport, blending, texture) only when it differs from what was last set.
@@ -16,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "assets/atlas_white.hpp"
 #include "lumora/asset_store.hpp"
 #include "lumora/error.hpp"
 #include "lumora/render_components.hpp"
@@ -26,8 +28,10 @@
 namespace lumora {
 
 inline constexpr std::string_view default_pipeline_key = "lumora_default_texture_pipline";
-// The in-between picture of sharp scaling (see RenderSettings::sharp_scaling).
-inline constexpr std::string_view sharp_target_key_text = "lumora_sharp_scaling_target";
+// The same without a colour: for quads drawn in opaque white.
+inline constexpr std::string_view untinted_pipeline_key = "lumora_untinted_texture_pipeline";
+// The pipeline that shows a picture with sharp scaling (see RenderSettings::sharp_scaling).
+inline constexpr std::string_view sharp_pipeline_key = "lumora_sharp_scaling_pipeline";
 
 // One textured quad: where it goes on the target and what part of the texture it shows.
 struct Quad {
@@ -76,11 +80,10 @@ public:
     // Emits one quad with the texture; a pass must be running.
     void draw_quad(const TextureRecord& texture, const Quad& quad);
     // Draws a picture scaled up by `scale` about `centre` in the running pass (see
-    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, the
-    // picture is first drawn nearest at the largest whole scale into an in-between target
-    // sampled linearly, and that target is drawn to the size asked; the running pass then
-    // goes on where it was, undisturbed.
-    Status draw_picture(const TextureRecord& picture, Vec2 centre, float scale, AssetStore& assets);
+    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, it
+    // goes straight to its size through the sharp-scaling shader: nearest inside each picture
+    // pixel, a blend one screen pixel wide where two meet.
+    void draw_picture(const TextureRecord& picture, Vec2 centre, float scale);
     // Sends the quads that wait to the target.
     void flush();
 
@@ -101,8 +104,10 @@ public:
     const TextureKey& current_target() const { return current_target_; }
     ScreenSize current_target_size() const { return current_target_size_; }
     const TextureKey& default_target() const { return default_target_; }
-    // "lumora_default_texture", the opaque white that coloured rectangles are drawn with.
+    // "lumora_default_texture", the opaque white that coloured rectangles are drawn with
+    // unless the content's atlas has a white patch (atlas_white).
     const TextureKey& white_texture() const { return white_texture_; }
+    const TextureKey& atlas_white() const { return atlas_white_; }
     ScreenSize last_screen_size() const { return last_screen_size_; }
     void set_last_screen_size(ScreenSize size) { last_screen_size_ = size; }
     // Counter behind "vrx_render_texture_" keys; the first key made uses 2.
@@ -120,24 +125,41 @@ public:
 private:
     struct Pipeline {
         std::uint32_t program = 0;
-        std::int32_t z_index = -1;
-        std::int32_t tex = -1;
+        std::int32_t z_index = -1;       // tinted only
+        std::int32_t picture_size = -1;  // sharp scaling only
+        std::int32_t scale = -1;
     };
-    // One corner of a placed quad: clip-space position, texture coordinates, colour.
-    struct Vertex {
+    // One corner of a placed quad: clip-space position and texture coordinates.
+    struct Corner {
         float x, y;
         float u, v;
-        Color color;
+    };
+    // A rectangle of the target in clip space.
+    struct Box {
+        float left, bottom, right, top;
+    };
+    // Quads that go out in one draw call: their texture and blending, their corners and tints,
+    // and the box that holds them all.
+    struct Batch {
+        std::uint32_t texture = 0;
+        bool blended = true;
+        bool tinted = false;  // some quad is not opaque white
+        std::vector<Corner> corners;
+        std::vector<Color> tints;
+        Box box{};
     };
 
     Renderer() = default;
-    void set_up_pipeline(const Pipeline& pipeline);
+    void set_up_pipeline();
+    Batch& batch_for(std::uint32_t texture, bool blended, const Box& box);
+    void draw_batch(const Batch& batch);
+    void use_program(const Pipeline& pipeline);
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
     // Binds a target and sets its viewport, without clearing it.
     void bind_target(std::uint32_t framebuffer, ScreenSize size);
-    // The in-between target of sharp scaling at the given size, made (or re-made) on demand.
-    Result<const TextureRecord*> sharp_target(ScreenSize size, AssetStore& assets);
+    // Writes the quad's four corners, placed on the target in clip space.
+    void place_quad(const Quad& quad, Corner* corner) const;
     bool is_opaque(const TextureRecord& texture);
     void bind_texture(std::uint32_t texture);
     void set_blending(bool blending);
@@ -149,17 +171,18 @@ private:
     TextureKey default_target_{std::string(default_render_target_key_text)};
     TextureKey current_target_{std::string(default_render_target_key_text)};
     TextureKey white_texture_{std::string(default_texture_key_text)};
-    TextureKey sharp_target_{std::string(sharp_target_key_text)};
+    TextureKey atlas_white_{std::string(atlas_white_key_text)};
     ScreenSize current_target_size_;
     RenderSettings settings_;
-    // The streamed vertices of waiting quads, and six indices per quad for as many as a
+    // The streamed corners and tints of a draw call, and six indices per quad for as many as a
     // draw call takes.
-    std::uint32_t vertex_buffer_ = 0;
+    std::uint32_t corner_buffer_ = 0;
+    std::uint32_t tint_buffer_ = 0;
     std::uint32_t index_buffer_ = 0;
-    std::vector<Vertex> vertices_;
-    std::size_t waiting_quads_ = 0;
-    std::uint32_t waiting_texture_ = 0;
-    bool waiting_blended_ = true;
+    // The batches of the running pass in draw order: the first open_batches_ wait to be drawn,
+    // the rest keep their storage for the next.
+    std::vector<Batch> batches_;
+    std::size_t open_batches_ = 0;
 
     // Targets whose pixels are all opaque: their last pass cleared them to an opaque
     // background, and drawing never changes a target's alpha. Keyed by target, with the GL
@@ -168,7 +191,11 @@ private:
     std::uint32_t opacity_known_for_ = 0;
     bool opacity_known_ = false;
 
-    const Pipeline* active_ = nullptr;
+    const Pipeline* tinted_ = nullptr;
+    const Pipeline* untinted_ = nullptr;
+    const Pipeline* sharp_ = nullptr;
+    const Pipeline* in_use_ = nullptr;
+    bool active_ = false;  // a pass is running
     std::uint32_t pass_framebuffer_ = 0;
     bool default_on_window_ = false;
     bool plain_ = false;
