@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "builders/builders.hpp"
 #include "components/effect.hpp"
@@ -96,7 +97,7 @@ TEST(WaveDefense, AnAchievementWonInAStageIsOnDiskAtOnce) {
     game::SaveData on_disk;
     h.with_engine([&](lumora::EngineHandle& handle) {
         lumora::AssetLoader loader = handle.loader();
-        on_disk = game::load_save_data(loader);
+        on_disk = game::load_save_data(loader, std::cerr);
     });
     EXPECT_EQ(on_disk.achievements,
               std::vector<game::AchievementKind>{game::AchievementKind::LuckySevens});
