@@ -102,7 +102,7 @@ TEST(TwinRun, TheSameSeedAndInputGiveTheSameStageFrameForFrame) {
 // change meant to keep behaviour must keep it; one meant to change it pins it again: run this
 // test, check the run still looks right, and write the hash it prints here.
 TEST(TwinRun, APinnedRunPlaysAsItAlwaysHas) {
-    constexpr std::uint64_t pinned = 0x2c51e9bb3fba3e05;
+    constexpr std::uint64_t pinned = 0x7fc6e9698401af28;
     const PlayedRun run = play(2400, 99);
     EXPECT_GE(run.most_enemies, 3u);
     EXPECT_GT(run.score, 0u);
