@@ -58,6 +58,14 @@ void open_options(Scenario& s) {
     ASSERT_EQ(s.root().main_menu().options_panel->phase(), game::OptionsPanelPhase::Open);
 }
 
+// The bytes of a save that opens the game in a window at `scale`.
+std::vector<std::uint8_t> windowed_save(std::uint64_t scale) {
+    game::SaveData windowed;
+    windowed.fullscreen = false;
+    windowed.window_scale = scale;
+    return game::encode_save_data(windowed);
+}
+
 void reach_main_menu(Scenario& s) {
     s.run_for(2.05);
     ASSERT_EQ(s.root().state(), ScreenState::MainMenu);
@@ -185,10 +193,7 @@ TEST(GameFlow, OutOfRangeOptionsInTheSaveAreHeldToTheirRangesWhenAppliedAndShown
 }
 
 TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {
-    game::SaveData windowed;
-    windowed.fullscreen = false;
-    windowed.window_scale = 1;
-    Scenario s(game::encode_save_data(windowed));
+    Scenario s(windowed_save(1));
     reach_main_menu(s);
     EXPECT_EQ(s.engine().window().drawable_width(), 256.0f);
     open_options(s);
@@ -205,10 +210,7 @@ TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {
 }
 
 TEST(GameFlow, LeavingFullScreenRestoresTheScaledWindow) {
-    game::SaveData windowed;
-    windowed.fullscreen = false;
-    windowed.window_scale = 2;
-    Scenario s(game::encode_save_data(windowed));
+    Scenario s(windowed_save(2));
     reach_main_menu(s);
     open_options(s);
     for (int i = 0; i < 2; ++i) s.tap(Key::Down);  // to the full screen row
@@ -246,10 +248,7 @@ TEST(GameFlow, ExitEndsTheProgramWithStatusZero) {
 
 TEST(GameFlow, ExitAndTheWindowsCloseKeepWhatChangedSinceTheLastWrite) {
     for (const bool by_exit : {true, false}) {
-        game::SaveData windowed;
-        windowed.fullscreen = false;
-        windowed.window_scale = 2;
-        Scenario s(game::encode_save_data(windowed));
+        Scenario s(windowed_save(2));
         reach_main_menu(s);
         s.resize_window_by_hand(1000, 800);  // holds the picture three times
         s.step();
@@ -269,10 +268,7 @@ TEST(GameFlow, ExitAndTheWindowsCloseKeepWhatChangedSinceTheLastWrite) {
 }
 
 TEST(GameFlow, F11AndAltEnterFlipFullScreenAndNoMenuTakesTheEnter) {
-    game::SaveData windowed;
-    windowed.fullscreen = false;
-    windowed.window_scale = 2;
-    Scenario s(game::encode_save_data(windowed));
+    Scenario s(windowed_save(2));
     reach_main_menu(s);
     s.tap(Key::F11);
     EXPECT_TRUE(s.root().save_data().fullscreen);
