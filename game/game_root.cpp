@@ -84,7 +84,10 @@ void GameRoot::follow_window(lumora::EngineHandle& handle) {
         apply_window_mode(graphics, save_data_);
         return;
     }
-    if (save_data_.fullscreen) return;
+    // The display is asked about its room only when the window's size has changed.
+    const lumora::WindowSize size = graphics.windowed_size();
+    if (save_data_.fullscreen || size == windowed_size_seen_) return;
+    windowed_size_seen_ = size;
     if (const auto scale = hand_sized_window_scale(graphics, save_data_)) {
         save_data_.window_scale = *scale;
     }

@@ -88,6 +88,7 @@ private:
     lumora::World button_world_;
     ScreenState state_ = ScreenState::BootUp;
     bool first_update_ = true;
+    lumora::WindowSize windowed_size_seen_;  // the window's size when follow_window last looked
     Random random_;
     lumora::Clock seed_clock_;
     EnvironmentLookup environment_;
