@@ -16,11 +16,11 @@ namespace lumora {
 
 namespace {
 
-// One thing to draw, copied out of the world so that sorting never touches the store. A
-// sheet is copied as the sprite of its current frame; a label is drawn from the world's
-// own, which nothing changes while the world is drawn.
+// One thing to draw: where its component lives in the world, which nothing changes while the
+// world is drawn, so that gathering and sorting copy no sprite.
 struct DrawEntry {
-    std::variant<Sprite, ColorRect, std::reference_wrapper<const Label>> drawable;
+    std::variant<const Aseprite*, const Sprite*, const UIButton*, const ColorRect*, const Label*>
+        drawable;
     Position position;
     float z_index = 0.0f;
 };
@@ -85,20 +85,19 @@ CameraView find_camera(const World& world) {
 std::vector<DrawEntry> collect_drawables(const World& world) {
     std::vector<DrawEntry> entries;
     world.each<Aseprite, Position>([&](Entity, const Aseprite& aseprite, const Position& position) {
-        entries.push_back({aseprite.frame_sprite(), position, aseprite.z_index});
+        entries.push_back({&aseprite, position, aseprite.z_index});
     });
     world.each<Sprite, Position>([&](Entity, const Sprite& sprite, const Position& position) {
-        entries.push_back({sprite, position, sprite.z_index});
+        entries.push_back({&sprite, position, sprite.z_index});
     });
     world.each<UIButton, Position>([&](Entity, const UIButton& button, const Position& position) {
-        entries.push_back(
-            {plain_sprite(button.current_texture(), button.z_index), position, button.z_index});
+        entries.push_back({&button, position, button.z_index});
     });
     world.each<ColorRect, Position>([&](Entity, const ColorRect& rect, const Position& position) {
-        entries.push_back({rect, position, rect.z_index});
+        entries.push_back({&rect, position, rect.z_index});
     });
     world.each<Label, Position>([&](Entity, const Label& label, const Position& position) {
-        entries.push_back({std::cref(label), position, label.z_index});
+        entries.push_back({&label, position, label.z_index});
     });
     return entries;
 }
@@ -151,16 +150,23 @@ Status Graphics::draw_world(const World& world) {
         const DrawEntry& entry = entries[order.entry];
         const Position screen{entry.position.x - view.position.x + centre_x + view.camera.offset.x,
                               entry.position.y - view.position.y + centre_y + view.camera.offset.y};
-        if (const auto* sprite = std::get_if<Sprite>(&entry.drawable)) {
-            if (!sprite->visible) continue;
-            const TextureRecord& texture = sprite_texture(sprite->texture);
-            renderer_.draw_quad(texture, sprite_quad(*sprite, texture, screen));
-        } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
+        if (const auto* sheet = std::get_if<const Aseprite*>(&entry.drawable)) {
+            if (!(*sheet)->visible) continue;
+            const TextureRecord& texture = sprite_texture((*sheet)->sprite.texture);
+            renderer_.draw_quad(texture, sheet_quad(**sheet, texture, screen));
+        } else if (const auto* sprite = std::get_if<const Sprite*>(&entry.drawable)) {
+            if (!(*sprite)->visible) continue;
+            const TextureRecord& texture = sprite_texture((*sprite)->texture);
+            renderer_.draw_quad(texture, sprite_quad(**sprite, texture, screen));
+        } else if (const auto* button = std::get_if<const UIButton*>(&entry.drawable)) {
+            const TextureRecord& texture = sprite_texture((*button)->current_texture());
+            renderer_.draw_quad(
+                texture, sprite_quad(plain_sprite((*button)->current_texture()), texture, screen));
+        } else if (const auto* rect = std::get_if<const ColorRect*>(&entry.drawable)) {
             const TextureRecord& patch = rect_texture(rect_key);
-            renderer_.draw_quad(patch, color_rect_quad(*rect, patch, screen));
-        } else if (const auto* label =
-                       std::get_if<std::reference_wrapper<const Label>>(&entry.drawable)) {
-            if (Status drawn = draw_label(*label, screen); !drawn) return drawn;
+            renderer_.draw_quad(patch, color_rect_quad(**rect, patch, screen));
+        } else if (const auto* label = std::get_if<const Label*>(&entry.drawable)) {
+            if (Status drawn = draw_label(**label, screen); !drawn) return drawn;
             sprite_texture.forget();
             rect_texture.forget();
         }
