@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <variant>
@@ -25,22 +26,23 @@ struct DrawEntry {
     float z_index = 0.0f;
 };
 
-// Where an entry comes in the draw: by z_index, and in collection order at equal z_index.
-// Sorting these small pairs rather than the entries themselves keeps the sort cheap.
-struct DrawOrder {
-    float z_index = 0.0f;
-    std::uint32_t entry = 0;
-};
+// Where an entry comes in the draw: by z_index, and in collection order at equal z_index, as
+// one whole number in that order: the z_index's bits, turned so that they sort as unsigned
+// numbers do, above the entry's index. Whole numbers sort faster than pairs.
+std::uint64_t draw_key(float z_index, std::uint32_t entry) {
+    // Adding zero makes -0 a 0, which the float comparison takes as equal.
+    const auto bits = std::bit_cast<std::uint32_t>(z_index + 0.0f);
+    const std::uint32_t ordered = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return std::uint64_t{ordered} << 32 | entry;
+}
 
-std::vector<DrawOrder> draw_order(const std::vector<DrawEntry>& entries) {
-    std::vector<DrawOrder> order(entries.size());
+// The entries' draw keys in draw order; the low half of each is the entry's index.
+std::vector<std::uint64_t> draw_order(const std::vector<DrawEntry>& entries) {
+    std::vector<std::uint64_t> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        order[i] = {entries[i].z_index, static_cast<std::uint32_t>(i)};
+        order[i] = draw_key(entries[i].z_index, static_cast<std::uint32_t>(i));
     }
-    const auto before = [](const DrawOrder& a, const DrawOrder& b) {
-        return a.z_index < b.z_index || (a.z_index == b.z_index && a.entry < b.entry);
-    };
-    if (!std::ranges::is_sorted(order, before)) std::ranges::sort(order, before);
+    if (!std::ranges::is_sorted(order)) std::ranges::sort(order);
     return order;
 }
 
@@ -146,8 +148,8 @@ Status Graphics::draw_world(const World& world) {
     TextureLookup sprite_texture(assets_);
     TextureLookup rect_texture(assets_);
     const TextureKey& rect_key = rect_texture_key(assets_, renderer_);
-    for (const DrawOrder& order : draw_order(entries)) {
-        const DrawEntry& entry = entries[order.entry];
+    for (const std::uint64_t key : draw_order(entries)) {
+        const DrawEntry& entry = entries[static_cast<std::uint32_t>(key)];
         const Position screen{entry.position.x - view.position.x + centre_x + view.camera.offset.x,
                               entry.position.y - view.position.y + centre_y + view.camera.offset.y};
         if (const auto* sheet = std::get_if<const Aseprite*>(&entry.drawable)) {
