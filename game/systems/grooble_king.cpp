@@ -206,27 +206,6 @@ void grooble_king_step(StageFrame& frame) {
     if (a_king_knelt_beaten(frame.world())) report_king_defeated(frame);
 }
 
-DamageResult hit_grooble_king(GroobleFinalBoss& boss) {
-    switch (boss.state) {
-        case KingState::Swinging: break;
-        case KingState::Tracking:
-        case KingState::Sinking:
-        case KingState::Rising: return {};
-        default: return {.registered = true};
-    }
-    if (boss.damage_phase == KingReaction::None) {
-        --boss.hp;
-        if (boss.hp <= 0) {
-            boss.damage_phase = KingReaction::Death;
-        } else if (boss.hp <= 3) {
-            boss.damage_phase = KingReaction::Sink;
-        } else if (boss.hp <= 7) {
-            boss.damage_phase = KingReaction::Hurt;
-        }
-    }
-    return {.registered = true, .hurt_king = true};
-}
-
 lumora::Vec2 king_target_direction(const lumora::World& world) {
     std::optional<lumora::Position> boss;
     world.each<GroobleFinalBoss, lumora::Position>(

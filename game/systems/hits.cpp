@@ -59,7 +59,7 @@ void strike_with_hitbox(lumora::World& world, lumora::Entity entity, HitTally& t
             box->already_hit.end()) {
             continue;
         }
-        const DamageResult result = deal_damage(
+        const DamageResult result = strike_with_blow(
             world, target, static_cast<std::int8_t>(owner->attack_power), owner->player_index);
         tally.king_hurt = tally.king_hurt || result.hurt_king;
         // Only what the hit registered on counts: a sibling hit box or a hero is no critical.
@@ -85,7 +85,7 @@ void strike_with_spark(lumora::World& world, lumora::Entity entity, HitTally& ta
     bool registered = false;
     bool killed = false;
     for (lumora::Entity target : contacts_of(world, entity)) {
-        const DamageResult result = deal_damage(world, target, 1, player);
+        const DamageResult result = strike_with_blow(world, target, 1, player);
         tally.king_hurt = tally.king_hurt || result.hurt_king;
         registered = registered || result.registered;
         killed = killed || result.killed;

@@ -11,6 +11,7 @@
 #include "components/enemy.hpp"
 #include "content_loading.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/damage.hpp"
 #include "systems/hero_control.hpp"
 
 namespace game {
@@ -72,50 +73,6 @@ bool stops_shots(const lumora::World& world, lumora::Entity entity) {
     return false;
 }
 
-// The shot's damage by the struck enemy's kind; true if it killed.
-bool strike(lumora::World& world, lumora::Entity target, std::int8_t d, std::uint64_t player) {
-    const auto minus = [d](std::int8_t hp) { return static_cast<std::int8_t>(hp - d); };
-    if (auto* grooble = world.get<Grooble>(target)) {
-        if (grooble->state == GroobleState::Dead) return false;
-        grooble->hp = minus(grooble->hp);
-        grooble->hit = true;
-        grooble->last_hitter = player;
-        if (grooble->hp < 1) grooble->state = GroobleState::Dead;
-        return grooble->hp < 1;
-    }
-    if (auto* magi = world.get<MagiBoss>(target)) {
-        const bool open = magi->state == MagiState::Casting || magi->state == MagiState::Waiting;
-        if (!open || magi->hp <= 0) return false;
-        magi->hp = minus(magi->hp);
-        magi->last_hitter = player;
-        magi->state = magi->hp <= 0 ? MagiState::Dying : MagiState::Hurt;
-        magi->elapsed = 0.0f;
-        return magi->hp < 1;
-    }
-    if (auto* mungus = world.get<Mungus>(target)) {
-        if (mungus->state == MungusState::Downed) return false;
-        mungus->hp = minus(mungus->hp);
-        mungus->last_hitter = player;
-        if (mungus->hp == 1) mungus->state = MungusState::JustDowned;
-        return mungus->hp < 1;
-    }
-    if (auto* commander = world.get<MungusCommander>(target)) {
-        commander->hp = minus(commander->hp);
-        commander->last_hitter = player;
-        return commander->hp < 1;
-    }
-    if (auto* rock = world.get<RollingRock>(target)) {
-        if (rock->hp < 1) return false;
-        rock->last_hitter = player;
-        rock->hp = minus(rock->hp);
-        if (rock->hp >= 1) return false;
-        rock->destroyed = true;
-        rock->just_destroyed = true;
-        return true;
-    }
-    return false;
-}
-
 void split_shots(const Shot& shot, lumora::Position impact, std::deque<Shot>& queue) {
     const bool vertical = shot.direction == Facing::Up || shot.direction == Facing::Down;
     const std::array<Facing, 2> sides =
@@ -152,7 +109,7 @@ void fire(lumora::World& world, const Shot& shot, std::deque<Shot>& queue,
                       .skin = shot.skin,
                       .hit = hit.has_value()});
     if (!hit) return;
-    const bool killed = strike(world, hit->entity, shot.damage, shot.player);
+    const bool killed = strike_with_shot(world, hit->entity, shot.damage, shot.player);
     if (killed && shot.blessings >= 2 && !shot.split) {
         split_shots(shot, {origin.x + along.x * length, origin.y + along.y * length}, queue);
     }

@@ -77,7 +77,7 @@ TEST(Enemies, AnArmouredGroobleLosesItsHatOnTheFirstHitAndFallsOnTheSecond) {
     const Entity hat = h.world().query<game::GroobleArmorHat>().front();
     h.step();
 
-    EXPECT_TRUE(game::deal_damage(h.world(), grooble, 1, 0).registered);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), grooble, 1, 0).registered);
     h.step();
     EXPECT_TRUE(h.world().get<game::GroobleArmorHat>(hat)->broken);
     EXPECT_EQ(tag(h, hat), "break");
@@ -86,7 +86,7 @@ TEST(Enemies, AnArmouredGroobleLosesItsHatOnTheFirstHitAndFallsOnTheSecond) {
     EXPECT_FALSE(h.world().contains(hat));
     EXPECT_TRUE(h.world().contains(grooble));
 
-    EXPECT_TRUE(game::deal_damage(h.world(), grooble, 1, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), grooble, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(grooble));
     EXPECT_EQ(h.hero().score, 1000u);
@@ -101,7 +101,7 @@ TEST(Enemies, ABombersEggBurstsAfterThreeSecondsIntoASplatterThatSlowsAHeroForSi
     EXPECT_EQ(h.world().get<game::Grooble>(bomber)->state, game::GroobleState::LayingEgg);
     // Struck while laying, it lays all the same.
     h.world().get<game::Grooble>(bomber)->hp = 3;
-    game::deal_damage(h.world(), bomber, 1, 0);
+    game::strike_with_blow(h.world(), bomber, 1, 0);
     ASSERT_GE(frames_until(
                   h, [&] { return !h.world().query<game::GroobleEgg>().empty(); }, 120),
               0);
@@ -189,11 +189,12 @@ TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
     h.step();
     const auto m = [&]() -> game::Mungus& { return *h.world().get<game::Mungus>(mungus); };
 
-    EXPECT_TRUE(game::deal_damage(h.world(), mungus, 1, 0).registered);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), mungus, 1, 0).registered);
     h.step();
     EXPECT_EQ(m().state, game::MungusState::Downed);
     EXPECT_EQ(tag(h, mungus), "downed");
-    EXPECT_FALSE(game::deal_damage(h.world(), mungus, 1, 0).registered);  // it lies untouchable
+    EXPECT_FALSE(
+        game::strike_with_blow(h.world(), mungus, 1, 0).registered);  // it lies untouchable
     const float downed_x = position(h, mungus).x;
     EXPECT_NEAR(frames_until(
                     h, [&] { return m().state == game::MungusState::Rising; }, 200),
@@ -206,7 +207,7 @@ TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
                 frames_for(rise), 1);
     EXPECT_EQ(tag(h, mungus), "walk_1hp");
 
-    EXPECT_TRUE(game::deal_damage(h.world(), mungus, 1, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), mungus, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(mungus));
     EXPECT_EQ(h.hero().score, 1250u);
@@ -215,7 +216,7 @@ TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
     const Entity sturdy = h.build([](game::BuildContext& b) {
         return game::build_mungus(b, {80, 0});
     });
-    EXPECT_TRUE(game::deal_damage(h.world(), sturdy, 2, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), sturdy, 2, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(sturdy));
 }
@@ -262,7 +263,7 @@ TEST(Enemies, AMagiBossShrugsOffHitsInItsIntroThenCastsABeamThatFiresAtTwoPointT
     h.step();
     const Entity magi = h.world().query<game::MagiBoss>().front();
     EXPECT_EQ(tag(h, magi), "intro");
-    EXPECT_TRUE(game::deal_damage(h.world(), magi, 1, 0).registered);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), magi, 1, 0).registered);
     EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 4);
 
     ASSERT_GE(frames_until(
@@ -297,7 +298,7 @@ TEST(Enemies, AMagiBossIsHurtByAHitAndFallsToTheFourthTakingItsBeamAndHumsAlongF
               0);
     h.step(30);
 
-    const game::DamageResult first = game::deal_damage(h.world(), magi, 1, 0);
+    const game::DamageResult first = game::strike_with_blow(h.world(), magi, 1, 0);
     EXPECT_TRUE(first.registered);
     EXPECT_FALSE(first.killed);
     h.step();
@@ -305,7 +306,7 @@ TEST(Enemies, AMagiBossIsHurtByAHitAndFallsToTheFourthTakingItsBeamAndHumsAlongF
     EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 3);
     EXPECT_EQ(game::active_enemy_count(h.stage()), 1u);
     // Hurt, it shrugs off blows until it stands again.
-    EXPECT_FALSE(game::deal_damage(h.world(), magi, 3, 0).killed);
+    EXPECT_FALSE(game::strike_with_blow(h.world(), magi, 3, 0).killed);
     ASSERT_GE(
         frames_until(
             h,
@@ -313,7 +314,7 @@ TEST(Enemies, AMagiBossIsHurtByAHitAndFallsToTheFourthTakingItsBeamAndHumsAlongF
             60),
         0);
 
-    EXPECT_TRUE(game::deal_damage(h.world(), magi, 3, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), magi, 3, 0).killed);
     h.step();
     EXPECT_EQ(tag(h, magi), "death");
     EXPECT_TRUE(h.world().query<game::MagiLaser>().empty());
@@ -354,7 +355,7 @@ TEST(Enemies, ARockBrokenByAHitScores250AndRollsNoFurther) {
     EXPECT_LT(position(h, rock).x, 80.0f);
     const lumora::Position broken_at = position(h, rock);
 
-    EXPECT_TRUE(game::deal_damage(h.world(), rock, 1, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), rock, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(rock));
     EXPECT_EQ(h.hero().score, 250u);

@@ -168,7 +168,7 @@ TEST(GroobleKing, TheThirdDamagingHitStartsTheLeapAndHitsReachHimThroughTheHitRu
     for (int hit = 1; hit <= 3; ++hit) {
         put_king(h, KingState::Swinging, "attack_left");
         king(h).swing_elapsed = 0.0f;
-        const game::DamageResult result = game::deal_damage(h.world(), the_king(h), 2, 0);
+        const game::DamageResult result = game::strike_with_blow(h.world(), the_king(h), 2, 0);
         EXPECT_TRUE(result.hurt_king);
         h.step();
         EXPECT_EQ(king(h).hp, 10 - hit) << "one point per hit, whatever the damage";
