@@ -5,6 +5,7 @@
 #include "builders/recipe_parts.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
+#include "draw_layers.hpp"
 
 namespace game {
 
@@ -41,7 +42,7 @@ lumora::Entity build_grooble(BuildContext& b, const GroobleSpawn& spawn) {
         .kind = spawn.kind,
     };
     const lumora::Entity entity =
-        b.world.spawn_with(std::move(sheet), grooble, spawn.at, Velocity{}, YSortKey{1000, 1});
+        b.world.spawn_with(std::move(sheet), grooble, spawn.at, Velocity{}, YSortKey{});
     body_or_die(b, entity);
     if (is_armored(spawn.kind)) build_armor_hat(b, entity);
     if (is_flame(spawn.kind)) build_flame_effects(b, entity);
@@ -55,12 +56,12 @@ lumora::Entity build_flame_effects(BuildContext& b, lumora::Entity grooble) {
                                            {.tag = "idle", .offset = {0, -1}});
     const lumora::Entity upper =
         b.world.spawn_with(std::move(upper_sheet), at,
-                           PositionTracker{.target = grooble, .offset_y = 0.5f}, YSortKey{1000, 1});
+                           PositionTracker{.target = grooble, .offset_y = 0.5f}, YSortKey{});
     lumora::Aseprite lower_sheet =
         started(sheet_by_path(b, "enemies/flame_grooble_effect_lower"), {.tag = "spark"});
     const lumora::Entity lower =
-        b.world.spawn_with(std::move(lower_sheet), PositionTracker{.target = grooble},
-                           YSortKey{1000, 1}, at, FlameEffect{.upper = upper, .owner = grooble});
+        b.world.spawn_with(std::move(lower_sheet), PositionTracker{.target = grooble}, YSortKey{},
+                           at, FlameEffect{.upper = upper, .owner = grooble});
     collider_or_die(b, body_or_die(b, lower),
                     {.half_extents = {20, 12},
                      .translation = {0, 2},
@@ -73,8 +74,8 @@ lumora::Entity build_armor_hat(BuildContext& b, lumora::Entity grooble) {
     lumora::Aseprite sheet = started(sheet_by_key(b, "grooble_armor_hat"),
                                      {.tag = "idle", .loop = true, .offset = {-5, 5}});
     return b.world.spawn_with(std::move(sheet), *b.world.get<lumora::Position>(grooble),
-                              PositionTracker{.target = grooble, .offset_y = -1.0f},
-                              YSortKey{1000, 1}, GroobleArmorHat{});
+                              PositionTracker{.target = grooble, .offset_y = -1.0f}, YSortKey{},
+                              GroobleArmorHat{});
 }
 
 lumora::Entity build_mungus(BuildContext& b, lumora::Position at) {
@@ -100,8 +101,8 @@ lumora::Entity build_mungus_commander(BuildContext& b, lumora::Position at) {
 
 lumora::Entity build_spore(BuildContext& b, lumora::Position at) {
     // It lies under everything until it sprouts.
-    lumora::Aseprite sheet =
-        started(sheet_by_path(b, "enemies/spore"), {.tag = "idle", .loop = true, .z = 10.0f});
+    lumora::Aseprite sheet = started(sheet_by_path(b, "enemies/spore"),
+                                     {.tag = "idle", .loop = true, .z = draw_layer::lying});
     const lumora::Entity spore = b.world.spawn_with(std::move(sheet), at, MungusCommanderSpore{});
     collider_or_die(b, body_or_die(b, spore), {.half_extents = {1, 1}, .sensor = true});
     return spore;
@@ -110,7 +111,7 @@ lumora::Entity build_spore(BuildContext& b, lumora::Position at) {
 lumora::Entity build_magi_boss(BuildContext& b, lumora::Position at) {
     lumora::Aseprite sheet = started(sheet_by_key(b, "magi_boss"), {.tag = "intro"});
     const lumora::Entity magi =
-        b.world.spawn_with(std::move(sheet), MagiBoss{}, at, YSortKey{1000, 1}, Velocity{});
+        b.world.spawn_with(std::move(sheet), MagiBoss{}, at, YSortKey{}, Velocity{});
     body_or_die(b, magi);
     collision_boxes_or_die(b, magi, "magi_boss");
     return magi;
@@ -122,8 +123,8 @@ lumora::Entity build_magi_laser(BuildContext& b, Facing direction, lumora::Posit
     float x = at.x;
     if (direction == Facing::Right) x += reach;
     if (direction == Facing::Left) x -= reach;
-    lumora::Aseprite sheet =
-        started(sheet_by_key(b, "magi_laser"), {.tag = "laser", .offset = {0, -8}, .z = 1100.0f});
+    lumora::Aseprite sheet = started(sheet_by_key(b, "magi_laser"),
+                                     {.tag = "laser", .offset = {0, -8}, .z = draw_layer::beams});
     const lumora::Entity laser =
         b.world.spawn_with(std::move(sheet), lumora::Position{x, at.y + 8.0f}, MagiLaser{});
     body_or_die(b, laser);
@@ -134,8 +135,7 @@ lumora::Entity build_magi_laser(BuildContext& b, Facing direction, lumora::Posit
 lumora::Entity build_bomber_egg(BuildContext& b, lumora::Position at) {
     lumora::Aseprite sheet =
         started(sheet_by_path(b, "enemies/bomber_grooble_egg"), {.tag = "flash", .loop = true});
-    const lumora::Entity egg =
-        b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1}, GroobleEgg{});
+    const lumora::Entity egg = b.world.spawn_with(std::move(sheet), at, YSortKey{}, GroobleEgg{});
     body_or_die(b, egg);
     return egg;
 }
@@ -163,7 +163,7 @@ lumora::Entity build_caution(BuildContext& b, lumora::Position at) {
     const lumora::Sprite sign{
         .texture = load_sprite_or_die(b.engine, b.manifest, "caution"),
         .offset = {0, 5},
-        .z_index = 10000.0f,
+        .z_index = draw_layer::texts,
     };
     return b.world.spawn_with(sign, at, EntityLifetime{.lifetime = 2.0f},
                               VisibilityFlasher{.interval = 0.4f, .duration = 2.0f});
@@ -174,7 +174,7 @@ lumora::Entity build_remains(BuildContext& b, const lumora::Aseprite& sheet, std
     lumora::Aseprite remains = sheet;
     remains.play(tag);
     const float length = remains.animation_duration(tag);
-    return b.world.spawn_with(std::move(remains), at, YSortKey{1000, 1},
+    return b.world.spawn_with(std::move(remains), at, YSortKey{},
                               EntityLifetime{.lifetime = length});
 }
 

@@ -77,9 +77,8 @@ lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t b
                           PlayerPick pick, lumora::Position at) {
     lumora::Aseprite sheet = started(sheet_by_key(b, hero_sheet_key(pick.hero, pick.skin)),
                                      {.tag = "idle_down", .offset = {0, 6}});
-    const lumora::Entity hero =
-        b.world.spawn_with(std::move(sheet), hero_at_spawn(player, blessings, pick), at, Velocity{},
-                           YSortKey{1000, 1});
+    const lumora::Entity hero = b.world.spawn_with(
+        std::move(sheet), hero_at_spawn(player, blessings, pick), at, Velocity{}, YSortKey{});
     body_or_die(b, hero);
     const Hitboxes hitboxes = build_hitboxes(b, hero, hero_class_name(pick.hero));
     (void)b.world.insert(hero, hitboxes);
@@ -133,8 +132,8 @@ void build_blessing_effects(BuildContext& b, lumora::Entity hero) {
             started(sheet_by_path(b, path), {.tag = "bless", .offset = {0, offset_y}});
         const float length = sheet.animation_duration("bless");
         b.world.spawn_with(std::move(sheet), position,
-                           PositionTracker{.target = hero, .offset_y = tracker_y},
-                           YSortKey{1000, 1}, EntityLifetime{.lifetime = length});
+                           PositionTracker{.target = hero, .offset_y = tracker_y}, YSortKey{},
+                           EntityLifetime{.lifetime = length});
     };
     build_layer("heroes/fx/blessing_top", 8.0f, 1.0f);
     build_layer("heroes/fx/blessing_bottom", 10.0f, -1.0f);

@@ -7,6 +7,7 @@
 
 #include "builders/builders.hpp"
 #include "content_loading.hpp"
+#include "draw_layers.hpp"
 
 namespace game {
 
@@ -25,7 +26,7 @@ struct SheetStart {
     std::string_view tag;
     bool loop = false;
     lumora::Vec2 offset;
-    float z = 1000.0f;
+    float z = draw_layer::actors;
 };
 inline lumora::Aseprite started(lumora::Aseprite sheet, const SheetStart& start) {
     if (!start.tag.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/enemy.hpp"
+#include "draw_layers.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/enemies.hpp"
 #include "systems/hits.hpp"
@@ -116,14 +117,14 @@ void grow_spores(StageFrame& frame, MungusQueues& queues) {
             if (sheet.current_animation == "idle" && done) {
                 queues.sprouts.push_back({at.x, at.y + 3.0f});
                 sheet.play("poof");
-                sheet.z_index = 1000.0f;
+                sheet.z_index = draw_layer::actors;
                 queues.poofing.push_back(entity);
             } else if (sheet.current_animation == "poof" && done) {
                 queues.spent.push_back(entity);
             }
         });
     lumora::World& world = frame.world();
-    for (lumora::Entity spore : queues.poofing) (void)world.insert(spore, YSortKey{1000, 1});
+    for (lumora::Entity spore : queues.poofing) (void)world.insert(spore, YSortKey{});
     for (lumora::Entity spore : queues.spent) (void)world.despawn(spore);
     BuildContext b = frame.builder();
     for (const lumora::Position& at : queues.sprouts) build_mungus(b, at);
