@@ -9,36 +9,13 @@
 
 namespace game {
 
-namespace {
-
-bool is_bomber(GroobleKind kind) {
-    return kind == GroobleKind::Bomber || kind == GroobleKind::ArmoredBomber;
-}
-
-bool is_flame(GroobleKind kind) {
-    return kind == GroobleKind::Flame || kind == GroobleKind::ArmoredFlame;
-}
-
-bool is_armored(GroobleKind kind) {
-    return kind == GroobleKind::Armored || kind == GroobleKind::ArmoredFlame ||
-           kind == GroobleKind::ArmoredBomber;
-}
-
-lumora::Aseprite grooble_sheet(BuildContext& b, GroobleKind kind) {
-    if (is_flame(kind)) return sheet_by_path(b, "enemies/flame_grooble");
-    if (is_bomber(kind)) return sheet_by_path(b, "enemies/bomber_grooble");
-    return sheet_by_key(b, "grooble");
-}
-
-}  // namespace
-
 lumora::Entity build_grooble(BuildContext& b, const GroobleSpawn& spawn) {
-    lumora::Aseprite sheet =
-        started(grooble_sheet(b, spawn.kind), {.tag = "walk", .loop = true, .offset = {0, 2}});
+    lumora::Aseprite sheet = started(sheet_named(b, grooble_sheet(spawn.kind)),
+                                     {.tag = "walk", .loop = true, .offset = {0, 2}});
     Grooble grooble{
         .walk_elapsed = spawn.walk_elapsed,
         .egg_lay_time = is_bomber(spawn.kind) ? sheet.animation_duration("lay_egg_bomb") : 1.0f,
-        .hp = static_cast<std::int8_t>(is_armored(spawn.kind) ? 2 : 1),
+        .hp = grooble_hp(spawn.kind),
         .kind = spawn.kind,
     };
     const lumora::Entity entity =
@@ -46,7 +23,7 @@ lumora::Entity build_grooble(BuildContext& b, const GroobleSpawn& spawn) {
     body_or_die(b, entity);
     if (is_armored(spawn.kind)) build_armor_hat(b, entity);
     if (is_flame(spawn.kind)) build_flame_effects(b, entity);
-    collision_boxes_or_die(b, entity, "grooble");
+    collision_boxes_or_die(b, entity, enemy_row(EnemyKind::Grooble).collision_key);
     return entity;
 }
 
@@ -79,23 +56,25 @@ lumora::Entity build_armor_hat(BuildContext& b, lumora::Entity grooble) {
 }
 
 lumora::Entity build_mungus(BuildContext& b, lumora::Position at) {
+    const EnemyRow& kind = enemy_row(EnemyKind::Mungus);
     lumora::Aseprite sheet =
-        started(sheet_by_key(b, "mungus"), {.tag = "walk_2hp", .loop = true, .offset = {-2, 5}});
-    const lumora::Entity mungus = b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
-                                                     Velocity{-15.0f, 0.0f}, Mungus{});
+        started(sheet_named(b, kind.sheet), {.tag = "walk_2hp", .loop = true, .offset = {-2, 5}});
+    const lumora::Entity mungus =
+        b.world.spawn_with(std::move(sheet), at, YSortKey{}, Velocity{-kind.speed, 0.0f}, Mungus{});
     body_or_die(b, mungus);
-    collision_boxes_or_die(b, mungus, "mungus");
+    collision_boxes_or_die(b, mungus, kind.collision_key);
     return mungus;
 }
 
 lumora::Entity build_mungus_commander(BuildContext& b, lumora::Position at) {
+    const EnemyRow& kind = enemy_row(EnemyKind::MungusCommander);
     // Drawn straight on its position; the depth sort gives it its z.
-    lumora::Aseprite sheet = started(sheet_by_path(b, "enemies/mungen_spore_walker"),
-                                     {.tag = "walk", .loop = true, .z = 0.0f});
-    const lumora::Entity commander = b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
-                                                        Velocity{-10.0f, 0.0f}, MungusCommander{});
+    lumora::Aseprite sheet =
+        started(sheet_named(b, kind.sheet), {.tag = "walk", .loop = true, .z = draw_layer::ground});
+    const lumora::Entity commander = b.world.spawn_with(
+        std::move(sheet), at, YSortKey{}, Velocity{-kind.speed, 0.0f}, MungusCommander{});
     body_or_die(b, commander);
-    collision_boxes_or_die(b, commander, "mungus_commander");
+    collision_boxes_or_die(b, commander, kind.collision_key);
     return commander;
 }
 
@@ -109,11 +88,12 @@ lumora::Entity build_spore(BuildContext& b, lumora::Position at) {
 }
 
 lumora::Entity build_magi_boss(BuildContext& b, lumora::Position at) {
-    lumora::Aseprite sheet = started(sheet_by_key(b, "magi_boss"), {.tag = "intro"});
+    const EnemyRow& kind = enemy_row(EnemyKind::MagiBoss);
+    lumora::Aseprite sheet = started(sheet_named(b, kind.sheet), {.tag = "intro"});
     const lumora::Entity magi =
         b.world.spawn_with(std::move(sheet), MagiBoss{}, at, YSortKey{}, Velocity{});
     body_or_die(b, magi);
-    collision_boxes_or_die(b, magi, "magi_boss");
+    collision_boxes_or_die(b, magi, kind.collision_key);
     return magi;
 }
 
@@ -150,12 +130,13 @@ lumora::Entity build_egg_splatter(BuildContext& b, lumora::Position at) {
 }
 
 lumora::Entity build_rolling_rock(BuildContext& b, lumora::Position at) {
+    const EnemyRow& kind = enemy_row(EnemyKind::RollingRock);
     lumora::Aseprite sheet =
-        started(sheet_by_key(b, "rock"), {.tag = "roll", .loop = true, .offset = {0, 10}});
-    const lumora::Entity rock = b.world.spawn_with(std::move(sheet), at, Velocity{-65.0f, 0.0f},
-                                                   YSortKey{1000, 1}, RollingRock{});
+        started(sheet_named(b, kind.sheet), {.tag = "roll", .loop = true, .offset = {0, 10}});
+    const lumora::Entity rock = b.world.spawn_with(
+        std::move(sheet), at, Velocity{-kind.speed, 0.0f}, YSortKey{}, RollingRock{});
     body_or_die(b, rock);
-    collision_boxes_or_die(b, rock, "rock");
+    collision_boxes_or_die(b, rock, kind.collision_key);
     return rock;
 }
 

@@ -8,6 +8,7 @@
 #include "builders/builders.hpp"
 #include "content_loading.hpp"
 #include "draw_layers.hpp"
+#include "enemy_kinds.hpp"
 
 namespace game {
 
@@ -19,6 +20,10 @@ inline lumora::Aseprite sheet_by_key(BuildContext& b, std::string_view key) {
 inline lumora::Aseprite sheet_by_path(BuildContext& b, std::string_view path) {
     const std::string base(path);
     return load_aseprite_files_or_die(b.engine, base + ".png", base + ".json");
+}
+
+inline lumora::Aseprite sheet_named(BuildContext& b, SheetName sheet) {
+    return sheet.by_path ? sheet_by_path(b, sheet.name) : sheet_by_key(b, sheet.name);
 }
 
 // The sheet with its drawing options set: the tag started (looped or once), offset, z.

@@ -18,7 +18,6 @@ namespace {
 constexpr float cast_time = 3.0f;
 constexpr float wait_time = 6.0f;  // laughing between two spells
 constexpr float hurt_time = 0.6f;
-constexpr std::uint32_t magi_score = 2500;
 // The beam swells with four hums before it fires.
 constexpr std::array<float, 4> grow_sound_delays{1.2f, 1.4f, 1.6f, 1.8f};
 constexpr float beam_fires_at = 2.3f;
@@ -136,7 +135,8 @@ void run_lasers(StageFrame& frame) {
 }
 
 void remove_gone(StageFrame& frame, const std::vector<Fallen>& gone) {
-    for (const Fallen& fallen : gone) score_fallen(frame, fallen, magi_score);
+    const EnemyRow& kind = enemy_row(EnemyKind::MagiBoss);
+    for (const Fallen& fallen : gone) score_fallen(frame, fallen, kind, kind.score);
     if (!gone.empty()) play_sound(frame, "grooble_whacked");
 }
 
