@@ -43,8 +43,6 @@ std::optional<lumora::CollisionGroups> collision_group(std::string_view name);
 // body. Fails with "Unable to build collision boxes for " + key when it has no body.
 lumora::Status build_collision_boxes(BuildContext& b, lumora::Entity entity, std::string_view key);
 
-// The manifest sheet key of a pick; a skin of another class falls back to the class's own.
-std::string_view hero_sheet_key(HeroKind hero, SkinKind skin);
 // The class's name in the hit-box and collision-box tables.
 std::string_view hero_class_name(HeroKind hero);
 

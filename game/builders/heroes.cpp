@@ -6,6 +6,7 @@
 #include "builders/builders.hpp"
 #include "builders/recipe_parts.hpp"
 #include "components/effect.hpp"
+#include "hero_looks.hpp"
 
 namespace game {
 
@@ -51,31 +52,13 @@ Hero hero_at_spawn(std::uint64_t player, std::uint64_t blessings, PlayerPick pic
 
 }  // namespace
 
-std::string_view hero_sheet_key(HeroKind hero, SkinKind skin) {
-    switch (hero) {
-        case HeroKind::Sowmire:
-            if (skin == SkinKind::SowmireHeroine) return "sowmire_heroine";
-            if (skin == SkinKind::CatsMcbats) return "cats_mcbats";
-            return "sowmire_hero";
-        case HeroKind::Boxing:
-            if (skin == SkinKind::VerdantBoxing) return "verdant_boxing_hero";
-            if (skin == SkinKind::Globule) return "globule";
-            return "boxing_hero";
-        case HeroKind::Sniper:
-            if (skin == SkinKind::WeasellyPunk) return "weaselly_punk";
-            if (skin == SkinKind::CyberSniper) return "cyber_sniper";
-            return "sniper_hero";
-    }
-    return "sowmire_hero";
-}
-
 std::string_view hero_class_name(HeroKind hero) {
     return class_row(hero).name;
 }
 
 lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t blessings,
                           PlayerPick pick, lumora::Position at) {
-    lumora::Aseprite sheet = started(sheet_by_key(b, hero_sheet_key(pick.hero, pick.skin)),
+    lumora::Aseprite sheet = started(sheet_by_key(b, look_name(pick.hero, pick.skin)),
                                      {.tag = "idle_down", .offset = {0, 6}});
     const lumora::Entity hero = b.world.spawn_with(
         std::move(sheet), hero_at_spawn(player, blessings, pick), at, Velocity{}, YSortKey{});

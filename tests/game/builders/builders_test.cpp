@@ -8,6 +8,7 @@
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "components/grooble_king.hpp"
+#include "hero_looks.hpp"
 #include "lumora/aseprite.hpp"
 #include "support/stage_harness.hpp"
 
@@ -147,9 +148,9 @@ TEST(Builders, ABlessedBoxerChargesTwiceAsLongOnceAndSkinsOfAnotherClassFallBack
     EXPECT_FLOAT_EQ(h.world().get<game::Hero>(boxer)->max_charge, 0.8f);
     EXPECT_FLOAT_EQ(h.world().get<game::Hero>(boxer)->base_attack_time, 0.72f);
 
-    EXPECT_EQ(game::hero_sheet_key(HeroKind::Sniper, SkinKind::CatsMcbats), "sniper_hero");
-    EXPECT_EQ(game::hero_sheet_key(HeroKind::Boxing, SkinKind::Globule), "globule");
-    EXPECT_EQ(game::hero_sheet_key(HeroKind::Sowmire, SkinKind::CyberSniper), "sowmire_hero");
+    EXPECT_EQ(game::look_name(HeroKind::Sniper, SkinKind::CatsMcbats), "sniper_hero");
+    EXPECT_EQ(game::look_name(HeroKind::Boxing, SkinKind::Globule), "globule");
+    EXPECT_EQ(game::look_name(HeroKind::Sowmire, SkinKind::CyberSniper), "sowmire_hero");
 }
 
 TEST(Builders, CollisionBoxesNeedABodyAndKeepTheirGroupsAndSensorFlag) {
