@@ -34,7 +34,6 @@ Hero hero_at_spawn(std::uint64_t player, std::uint64_t blessings, PlayerPick pic
     const HeroClassRow& row = class_row(pick.hero);
     Hero hero{
         .player_index = player,
-        .blessings = blessings,
         .move_speed = row.move_speed,
         .attack_delay = row.attack_delay,
         .attack_time = row.attack_time,
@@ -42,11 +41,8 @@ Hero hero_at_spawn(std::uint64_t player, std::uint64_t blessings, PlayerPick pic
         .hero_class = pick.hero,
         .skin = pick.skin,
     };
-    // A blessed boxer charges twice as long, once, however many blessings it has.
-    if (pick.hero == HeroKind::Boxing && blessings >= 1) {
-        hero.max_charge *= 2.0f;
-        hero.base_attack_time *= 2.0f;
-    }
+    // A hero that arrives blessed has had each blessing as a hero blessed in play.
+    for (std::uint64_t i = 0; i < blessings; ++i) hero.bless();
     return hero;
 }
 
