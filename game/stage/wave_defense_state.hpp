@@ -88,6 +88,10 @@ bool grooble_king_present(const WaveDefenseState& stage);
 
 // The score of every hero that is not a ghost clone.
 std::uint32_t total_score(const WaveDefenseState& stage);
+// The queue of the current wave: survival plays the wave's own level sized for its players;
+// story stages play levels 0-2, 3-5 and 6-8, sized for one.
+SpawnQueue wave_queue_for(const WaveDefenseState& stage, Random& random);
+
 
 // The fast-forward bonus on scores: 1.2 at double speed, 1.4 at triple.
 float speed_score_factor(std::uint64_t speed_multiplier);

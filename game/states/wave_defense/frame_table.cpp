@@ -122,7 +122,7 @@ void intermission_frame(StageFrame& frame) {
     stage.intermission_timer += frame.delta;
     if (stage.intermission_timer >= 3.0f) {
         stage.intermission_timer = 0.0f;
-        stage.spawn_queue = wave_queue_for(frame);
+        stage.spawn_queue = wave_queue_for(stage, frame.random);
         stage.phase = WavePhase::Playing;
     }
 }

@@ -152,12 +152,4 @@ void wave_check(StageFrame& frame) {
     build_wave_title(frame);
 }
 
-SpawnQueue wave_queue_for(StageFrame& frame) {
-    const WaveDefenseState& stage = frame.stage;
-    const std::uint64_t level = stage.survival ? stage.wave : stage.wave + 3 * stage.stage;
-    const std::uint64_t players = stage.survival ? stage.players.size() : 1;
-    return build_wave_queue(static_cast<std::uint32_t>(std::min<std::uint64_t>(level, UINT32_MAX)),
-                            players, stage.game_data, frame.random);
-}
-
 }  // namespace game

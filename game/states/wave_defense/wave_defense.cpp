@@ -244,10 +244,7 @@ void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
     }
     stage.hit_stop_enabled = stage.shake_enabled = stage.players.size() < 2;
 
-    const std::uint64_t level = stage.survival ? 0 : 3 * stage.stage;
-    const std::uint64_t players = stage.survival ? stage.players.size() : 1;
-    stage.spawn_queue =
-        build_wave_queue(static_cast<std::uint32_t>(level), players, stage.game_data, random);
+    stage.spawn_queue = wave_queue_for(stage, random);
 
     stage.world.spawn_with(lumora::Position{0, 0}, lumora::Camera{.is_active = true});
     if (start.start_music) start_music(handle, stage);
