@@ -141,4 +141,62 @@ lumora::Entity build_score_multiplier_effect(BuildContext& b, lumora::Entity her
                               lumora::Position{0, 0}, EntityLifetime{.lifetime = duration});
 }
 
+lumora::Entity build_wave_title(BuildContext& b, std::string text) {
+    lumora::Label title(std::move(text),
+                        load_font_or_die(b.engine, b.manifest, "chocolate_mono", 11), 11);
+    title.z_index = draw_layer::texts;
+    return b.world.spawn_with(std::move(title), lumora::Position{0, 0},
+                              VisibilityFlasher{.interval = 0.5f, .duration = 3.0f},
+                              EntityLifetime{.lifetime = 3.0f}, WaveLabel{});
+}
+
+namespace {
+
+lumora::Vec2 impact_offset(const ShotTrail& trail) {
+    const float half = trail.length / 2.0f;
+    switch (trail.direction) {
+        case Facing::Up: return {0.0f, half + 4.0f};
+        case Facing::Down: return {0.0f, -half - 3.0f};
+        case Facing::Left: return {-half - 4.0f, 0.0f};
+        case Facing::Right: return {half + 4.0f, 0.0f};
+    }
+    return {};
+}
+
+}  // namespace
+
+void build_shot_trail(BuildContext& b, const ShotTrail& trail) {
+    const auto thickness = static_cast<std::uint32_t>(trail.charged ? 8 : 4);
+    const auto length = static_cast<std::uint32_t>(trail.length);
+    const bool vertical = trail.direction == Facing::Up || trail.direction == Facing::Down;
+    const lumora::Color colour = trail.skin == SkinKind::WeasellyPunk
+                                     ? lumora::Color{252, 116, 180, 255}
+                                     : lumora::Color{255, 255, 255, 255};
+    b.world.spawn_with(trail.centre,
+                       lumora::ColorRect{.width = vertical ? thickness : length,
+                                         .height = vertical ? length : thickness,
+                                         .z_index = draw_layer::actors,
+                                         .color = colour},
+                       Direction{trail.direction}, SniperHeroShot{},
+                       EntityLifetime{.lifetime = 0.1f}, YSortKey{});
+    if (!trail.hit) return;
+    lumora::Aseprite impact = sheet_by_path(b, "heroes/magic_sniper/hit_enemy");
+    impact.play("hit_from_" + std::string(facing_word(trail.direction)));
+    impact.z_index = draw_layer::actors;
+    const lumora::Vec2 past = impact_offset(trail);
+    b.world.spawn_with(std::move(impact),
+                       lumora::Position{trail.centre.x + past.x, trail.centre.y + past.y},
+                       EntityLifetime{.lifetime = 0.1f}, YSortKey{});
+}
+
+std::vector<lumora::Entity> build_beam_hums(BuildContext& b, lumora::Position at,
+                                            std::span<const float> delays) {
+    std::vector<lumora::Entity> hums;
+    for (const float delay : delays) {
+        hums.push_back(b.world.spawn_with(
+            at, DelayedSoundEffect{.sound = "sfx/magi_laser_grow.wav", .delay = delay}));
+    }
+    return hums;
+}
+
 }  // namespace game

@@ -82,11 +82,7 @@ void cast_spells(StageFrame& frame, const std::vector<lumora::Entity>& casting) 
     for (lumora::Entity entity : casting) {
         const lumora::Position at = *world.get<lumora::Position>(entity);
         const lumora::Entity laser = build_magi_laser(b, Facing::Left, at);
-        std::vector<lumora::Entity> hums;
-        for (const float delay : grow_sound_delays) {
-            hums.push_back(world.spawn_with(
-                at, DelayedSoundEffect{.sound = "sfx/magi_laser_grow.wav", .delay = delay}));
-        }
+        const std::vector<lumora::Entity> hums = build_beam_hums(b, at, grow_sound_delays);
         MagiBoss& magi = *world.get<MagiBoss>(entity);
         magi.laser = laser;
         std::erase_if(magi.children, [&](lumora::Entity child) { return !world.contains(child); });

@@ -32,15 +32,6 @@ struct Shot {
     SkinKind skin = SkinKind::Default;
 };
 
-struct Trail {
-    lumora::Position centre;
-    float length = 0.0f;
-    bool charged = false;
-    Facing direction = Facing::Down;
-    SkinKind skin = SkinKind::Default;
-    bool hit = false;  // an impact effect goes past its far end
-};
-
 // Where a shot leaves the rifle (a hero's) or picks up again (a split shot, one unit back).
 lumora::Vec2 origin_offset(const Shot& shot) {
     if (shot.split) {
@@ -87,7 +78,7 @@ void split_shots(const Shot& shot, lumora::Position impact, std::deque<Shot>& qu
 }
 
 void fire(lumora::World& world, const Shot& shot, std::deque<Shot>& queue,
-          std::vector<Trail>& trails) {
+          std::vector<ShotTrail>& trails) {
     const lumora::Vec2 offset = origin_offset(shot);
     const lumora::Position origin{shot.origin.x + offset.x, shot.origin.y + offset.y};
     const FacingStep along = facing_step(shot.direction);
@@ -115,46 +106,13 @@ void fire(lumora::World& world, const Shot& shot, std::deque<Shot>& queue,
     }
 }
 
-lumora::Vec2 impact_offset(const Trail& trail) {
-    const float half = trail.length / 2.0f;
-    switch (trail.direction) {
-        case Facing::Up: return {0.0f, half + 4.0f};
-        case Facing::Down: return {0.0f, -half - 3.0f};
-        case Facing::Left: return {-half - 4.0f, 0.0f};
-        case Facing::Right: return {half + 4.0f, 0.0f};
-    }
-    return {};
-}
-
-void show_trails(StageFrame& frame, const std::vector<Trail>& trails) {
+void show_trails(StageFrame& frame, const std::vector<ShotTrail>& trails) {
     if (trails.empty()) return;
     BuildContext b = frame.builder();
     bool any_charged = false;
-    for (const Trail& trail : trails) {
+    for (const ShotTrail& trail : trails) {
         any_charged = any_charged || trail.charged;
-        const auto thickness = static_cast<std::uint32_t>(trail.charged ? 8 : 4);
-        const auto length = static_cast<std::uint32_t>(trail.length);
-        const bool vertical = trail.direction == Facing::Up || trail.direction == Facing::Down;
-        const lumora::Color colour = trail.skin == SkinKind::WeasellyPunk
-                                         ? lumora::Color{252, 116, 180, 255}
-                                         : lumora::Color{255, 255, 255, 255};
-        b.world.spawn_with(trail.centre,
-                           lumora::ColorRect{.width = vertical ? thickness : length,
-                                             .height = vertical ? length : thickness,
-                                             .z_index = 1000.0f,
-                                             .color = colour},
-                           Direction{trail.direction}, SniperHeroShot{},
-                           EntityLifetime{.lifetime = 0.1f}, YSortKey{1000, 1});
-        if (!trail.hit) continue;
-        lumora::Aseprite impact =
-            load_aseprite_files_or_die(frame.engine, "heroes/magic_sniper/hit_enemy.png",
-                                       "heroes/magic_sniper/hit_enemy.json");
-        impact.play("hit_from_" + std::string(facing_word(trail.direction)));
-        impact.z_index = 1000.0f;
-        const lumora::Vec2 past = impact_offset(trail);
-        b.world.spawn_with(std::move(impact),
-                           lumora::Position{trail.centre.x + past.x, trail.centre.y + past.y},
-                           EntityLifetime{.lifetime = 0.1f}, YSortKey{1000, 1});
+        build_shot_trail(b, trail);
     }
     play_sound_file(frame,
                     any_charged ? "sfx/sniper_hero_shot_charged.wav" : "sfx/sniper_hero_shot.wav");
@@ -214,7 +172,7 @@ void sniper_shots_step(StageFrame& frame) {
                              .damage = static_cast<std::int8_t>(charged ? 2 : 1),
                              .skin = hero.skin});
         });
-    std::vector<Trail> trails;
+    std::vector<ShotTrail> trails;
     while (!queue.empty()) {
         const Shot shot = queue.front();
         queue.pop_front();

@@ -74,15 +74,10 @@ void stage_cleared(StageFrame& frame) {
     }
 }
 
-void build_wave_title(StageFrame& frame) {
-    lumora::Label title(fill_in(label_text(frame.stage.manifest, "hud_wave_title", 0),
-                                {{"{wave}", std::to_string(frame.stage.wave + 1)}}),
-                        load_font_or_die(frame.engine, frame.stage.manifest, "chocolate_mono", 11),
-                        11);
-    title.z_index = 10000.0f;
-    frame.world().spawn_with(std::move(title), lumora::Position{0, 0},
-                             VisibilityFlasher{.interval = 0.5f, .duration = 3.0f},
-                             EntityLifetime{.lifetime = 3.0f}, WaveLabel{});
+void announce_wave(StageFrame& frame) {
+    BuildContext b = frame.builder();
+    build_wave_title(b, fill_in(label_text(frame.stage.manifest, "hud_wave_title", 0),
+                                {{"{wave}", std::to_string(frame.stage.wave + 1)}}));
 }
 
 // Whatever the last wave left on the field goes before the King comes.
@@ -149,7 +144,7 @@ void wave_check(StageFrame& frame) {
         stage_cleared(frame);
         return;
     }
-    build_wave_title(frame);
+    announce_wave(frame);
 }
 
 }  // namespace game

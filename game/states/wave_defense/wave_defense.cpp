@@ -29,46 +29,6 @@ std::string_view stage_music(const WaveDefenseState& stage) {
     return story_music[std::min<std::size_t>(stage.stage, story_music.size() - 1)];
 }
 
-// The field's bounds: walls that stop heroes and let enemies pass, and the village line.
-void build_scenery(BuildContext& b) {
-    const auto sprite_at_origin = [&](std::string_view key, float z) {
-        b.world.spawn_with(
-            lumora::Sprite{.texture = load_sprite_or_die(b.engine, b.manifest, key), .z_index = z},
-            lumora::Position{0, 0});
-    };
-    sprite_at_origin("map_lower", 0.0f);
-    sprite_at_origin("map_upper", 9900.0f);
-
-    const lumora::CollisionGroups wall_groups{1, 2};
-    struct Bound {
-        lumora::Position at;
-        lumora::Vec2 half_extents;
-        bool drawn;  // a black band under the HUD
-    };
-    // The left wall stands along the village's palisade, whose stakes end at x = -96: the
-    // heroes defend the village from outside it, whole in front of the stakes (a hero's body
-    // reaches 5 px and its picture 8 px either side of its middle), never behind its houses.
-    for (const Bound& bound :
-         {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
-          Bound{{144, 0}, {16, 500}, false}, Bound{{-109, 0}, {16, 500}, false}}) {
-        const lumora::Entity wall = b.world.spawn_with(bound.at);
-        if (bound.drawn) {
-            (void)b.world.insert(
-                wall, lumora::ColorRect{
-                          .width = 1000, .height = 64, .color = lumora::Color{0, 0, 0, 255}});
-        }
-        auto body = b.world.build_body(wall, {.kind = lumora::BodyKind::Fixed});
-        if (!body) lumora::fatal("Unable to build the field's walls", body.error());
-        (void)b.world.build_collider(*body,
-                                     {.half_extents = bound.half_extents, .groups = wall_groups});
-    }
-    const lumora::Entity village = b.world.spawn_with(lumora::Position{-160, 0}, GroobleGoal{});
-    auto body = b.world.build_body(village, {.kind = lumora::BodyKind::Fixed});
-    if (!body) lumora::fatal("Unable to build the village line", body.error());
-    (void)b.world.build_collider(*body,
-                                 {.half_extents = {16, 500}, .sensor = true, .groups = {8, 5}});
-}
-
 void start_music(lumora::EngineHandle& handle, WaveDefenseState& stage) {
     clear_mixer_or_die(handle, music_mixer);
     stage.music = play_looping_or_die(
@@ -248,7 +208,7 @@ void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
 
     stage.world.spawn_with(lumora::Position{0, 0}, lumora::Camera{.is_active = true});
     if (start.start_music) start_music(handle, stage);
-    build_scenery(b);
+    build_field(b);
     if (!stage.survival && stage.stage != 0) bless_heroes(handle, stage, false);
 }
 
@@ -257,7 +217,7 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
                              float delta) {
     std::vector<AchievementKind> events;
     StageFrame frame{stage, handle, input, context.save, context.random, events, delta};
-    stage.uses_gamepad_prompts = uses_gamepad_prompts(input, stage.uses_gamepad_prompts);
+    stage.run.uses_gamepad_prompts = uses_gamepad_prompts(input, stage.run.uses_gamepad_prompts);
     // An unplugged pad pauses the stage as the pause button would, hit stop or not, so that
     // nobody loses a life to a loose cable; plugging it back in leaves the menu to the player.
     const bool in_play =
