@@ -60,7 +60,7 @@ public:
             throw std::runtime_error("the stage never started playing");
         }
         h.stage().spawn_queue.clear();  // the field is filled here, not by the waves
-        h.stage().rocks_enabled = false;
+        h.stage().run.rocks_enabled = false;
         h.with_engine(
             [&](lumora::EngineHandle& handle) { game::bless_heroes(handle, h.stage(), false); });
         refill();

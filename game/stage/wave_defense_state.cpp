@@ -18,7 +18,7 @@ float speed_score_factor(std::uint64_t speed_multiplier) {
 }
 
 std::uint32_t award_score(WaveDefenseState& stage, std::uint32_t amount, std::uint64_t player) {
-    float factor = speed_score_factor(stage.speed_multiplier);
+    float factor = speed_score_factor(stage.run.speed_multiplier);
     bool multiplied = false;
     stage.world.each<Hero, ScoreMultiplier>(
         [&](lumora::Entity, const Hero& hero, const ScoreMultiplier& multiplier) {

@@ -109,7 +109,7 @@ void defeat_step(StageFrame& frame) {
 void start_the_fight(WaveDefenseState& stage) {
     stage.phase = WavePhase::Playing;
     stage.spawn_queue = SpawnQueue{};
-    stage.rocks_enabled = false;
+    stage.run.rocks_enabled = false;
 }
 
 struct IntroDue {

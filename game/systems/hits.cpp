@@ -131,8 +131,8 @@ void apply_criticals(StageFrame& frame, int criticals) {
     const int freeze =
         static_cast<int>(static_cast<float>(effective_hit_stop_level(frame.save)) * 0.25f * 5.0f);
     for (int i = 0; i < criticals; ++i) {
-        stage.hit_stop_frames =
-            static_cast<std::int8_t>(std::clamp(stage.hit_stop_frames + freeze, -128, 127));
+        stage.run.hit_stop_frames =
+            static_cast<std::int8_t>(std::clamp(stage.run.hit_stop_frames + freeze, -128, 127));
         if (stage.shake_enabled) shake_camera(frame, 0.1f, 50.0f, 6.0f);
     }
 }

@@ -153,11 +153,11 @@ void enemy_counter(HudPainter& hud) {
 }
 
 void speed_panel(HudPainter& hud) {
-    const std::uint64_t m = hud.stage().speed_multiplier;
+    const std::uint64_t m = hud.stage().run.speed_multiplier;
     for (std::uint64_t k = 0; k < m; ++k) {
         hud.image("cursor", {speed_panel_at.x + 4.0f * static_cast<float>(k), speed_panel_at.y});
     }
-    hud.image(hud.stage().uses_gamepad_prompts ? "button_y" : "key_c",
+    hud.image(hud.stage().run.uses_gamepad_prompts ? "button_y" : "key_c",
               {speed_panel_at.x - 14, speed_panel_at.y});
     hud.text(
         fill_in(label_text(hud.stage().manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),

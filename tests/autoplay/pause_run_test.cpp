@@ -64,7 +64,7 @@ TEST(PauseRun, PausedMidStageTheFieldStandsStillTheOptionsChangeIsSavedAndPlayRe
     run.run_until([&] { return !stage.options_panel.has_value(); }, 2.0,
                   "the options panel to close");
     run.expect(stage.phase == WavePhase::Paused, "still paused after the options");
-    run.expect(stage.pause_cursor == 1, "the cursor left on options");
+    run.expect(stage.run.pause_cursor == 1, "the cursor left on options");
     run.expect(enemy_positions(stage) == before, "nothing moved behind the options panel");
 
     run.tap(Key::X);  // back to resume
@@ -77,7 +77,7 @@ TEST(PauseRun, PausedMidStageTheFieldStandsStillTheOptionsChangeIsSavedAndPlayRe
 
     run.tap(Key::Escape);
     run.expect(stage.phase == WavePhase::Paused, "paused again");
-    run.expect(stage.pause_cursor == 0, "the cursor on resume, where it was left");
+    run.expect(stage.run.pause_cursor == 0, "the cursor on resume, where it was left");
     run.tap(Key::Down, 2);  // main menu
     run.tap(Key::Z);
     run.expect(ScreenState::MainMenu, "after choosing the main menu");

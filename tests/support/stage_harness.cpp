@@ -69,7 +69,7 @@ bool StageHarness::reach_playing(int limit) {
 
 void StageHarness::hold_the_wave() {
     stage_.spawn_queue = {game::SpawnEntry{.delay = 1.0e6f}};
-    stage_.rocks_enabled = false;
+    stage_.run.rocks_enabled = false;
 }
 
 void StageHarness::clear_last_wave() {

@@ -100,7 +100,7 @@ void playing_frame(StageFrame& frame) {
         pause_stage(frame.stage, frame.engine);
         return;
     }
-    frame.stage.rock_timer += frame.delta;
+    frame.stage.run.rock_timer += frame.delta;
     spawn_step(frame);
     if (frame.stage.king_defeated) grooble_flood_step(frame);
     rock_step(frame);

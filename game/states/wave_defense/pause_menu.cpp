@@ -48,27 +48,27 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
         return screen_change::Stay{};
     }
     bool changed = false;
-    if (any_player_pressed(frame, Check::Up) && stage.pause_cursor > 0) {
-        --stage.pause_cursor;
+    if (any_player_pressed(frame, Check::Up) && stage.run.pause_cursor > 0) {
+        --stage.run.pause_cursor;
         changed = true;
-    } else if (any_player_pressed(frame, Check::Down) && stage.pause_cursor < last_item) {
-        ++stage.pause_cursor;
+    } else if (any_player_pressed(frame, Check::Down) && stage.run.pause_cursor < last_item) {
+        ++stage.run.pause_cursor;
         changed = true;
     }
-    if (any_player_pressed(frame, Check::Back) && stage.pause_cursor != 0) {
-        stage.pause_cursor = 0;
+    if (any_player_pressed(frame, Check::Back) && stage.run.pause_cursor != 0) {
+        stage.run.pause_cursor = 0;
         changed = true;
     }
     ScreenChange change = screen_change::Stay{};
     bool click = changed;
     if (any_player_pressed(frame, Check::Start)) {
-        switch (static_cast<PauseItem>(stage.pause_cursor)) {
+        switch (static_cast<PauseItem>(stage.run.pause_cursor)) {
             case PauseItem::Resume:
                 resume(frame);
                 click = true;
                 break;
             case PauseItem::Options:
-                stage.options_panel.emplace(frame.engine, stage.uses_gamepad_prompts);
+                stage.options_panel.emplace(frame.engine, stage.run.uses_gamepad_prompts);
                 break;
             case PauseItem::MainMenu:
                 change = screen_change::MainMenu{.restart_music = true};
@@ -99,7 +99,7 @@ void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage
         if (auto drawn = graphics.draw_label(lumora::Label(items[i], font, 11), {128, y}); !drawn) {
             lumora::fatal("Unable to draw the pause menu", drawn.error());
         }
-        if (i == stage.pause_cursor) {
+        if (i == stage.run.pause_cursor) {
             graphics.draw_sprite(
                 lumora::Sprite{.texture = load_sprite_or_die(handle, stage.manifest, "cursor")},
                 {128 - 52, y - 3});

@@ -176,28 +176,22 @@ ScreenChange update_phase(StageFrame& frame, StageContext context) {
 void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
                         const ResourceManifest& manifest, const GameData& data,
                         const StageStart& start, Random& random) {
-    stage.music = start.carried_music;
-    stage.world = lumora::World();
-    stage.manifest = manifest;
-    stage.game_data = data;
-    stage.spawn_queue.clear();
-    stage.lose_timer = stage.intermission_timer = stage.end_timer = stage.flood_timer = 0.0f;
-    stage.phase = WavePhase::Opening;
-    stage.stage = start.stage;
-    stage.survival = start.survival;
-    stage.wave = 0;
-    stage.last_wave =
-        start.survival ? WaveDefenseState::survival_last_wave : WaveDefenseState::story_last_wave;
-    stage.players = start.players;
-    stage.unlocked_skins = start.unlocked_skins;
-    stage.village_hp = WaveDefenseState::village_full_hp;
-    stage.king_defeated = false;
-    stage.rest_music.reset();
-    stage.options_panel.reset();
-    stage.fade.emplace(FadeKind::Opening);
+    RunCarry run = stage.run;
+    stage = WaveDefenseState{
+        .run = run,
+        .manifest = manifest,
+        .game_data = data,
+        .players = start.players,
+        .stage = start.stage,
+        .last_wave = start.survival ? WaveDefenseState::survival_last_wave
+                                    : WaveDefenseState::story_last_wave,
+        .unlocked_skins = start.unlocked_skins,
+        .fade = ScreenFade(FadeKind::Opening),
+        .music = start.carried_music,
+        .survival = start.survival,
+    };
 
     BuildContext b{handle, stage.world, stage.manifest, stage.game_data};
-    stage.heroes.clear();
     for (std::size_t i = 0; i < stage.players.size(); ++i) {
         stage.heroes.push_back(
             build_hero(b, i, 0, stage.players[i], {-80.0f, 32.0f * static_cast<float>(i)}));
@@ -206,7 +200,7 @@ void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
 
     stage.spawn_queue = wave_queue_for(stage, random);
 
-    stage.world.spawn_with(lumora::Position{0, 0}, lumora::Camera{.is_active = true});
+    build_stage_camera(b);
     if (start.start_music) start_music(handle, stage);
     build_field(b);
     if (!stage.survival && stage.stage != 0) bless_heroes(handle, stage, false);
@@ -226,9 +220,9 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
         pause_stage(stage, handle);
         return screen_change::Stay{};
     }
-    if (!stage.hit_stop_enabled) stage.hit_stop_frames = 0;
-    if (stage.hit_stop_frames > 0) {
-        --stage.hit_stop_frames;
+    if (!stage.hit_stop_enabled) stage.run.hit_stop_frames = 0;
+    if (stage.run.hit_stop_frames > 0) {
+        --stage.run.hit_stop_frames;
         camera_shake_step(frame);
         return screen_change::Stay{};
     }

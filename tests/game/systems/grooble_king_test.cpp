@@ -107,7 +107,7 @@ TEST(GroobleKing, TheEntranceFillsHisHitPointsOneByOneWithTheirSoundAndHandsOver
     EXPECT_EQ(h.stage().phase, WavePhase::Playing);
     EXPECT_EQ(king(h).state, KingState::Chasing);
     EXPECT_TRUE(king(h).screamed);
-    EXPECT_FALSE(h.stage().rocks_enabled) << "no timed rocks during the fight";
+    EXPECT_FALSE(h.stage().run.rocks_enabled) << "no timed rocks during the fight";
     EXPECT_TRUE(h.stage().spawn_queue.empty());
     EXPECT_NEAR(king_at(h).x, 100.0f, 2.0f) << "four seconds at 24 units a second from x 196";
 }
