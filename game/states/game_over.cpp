@@ -10,7 +10,7 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "systems/component_rules.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "states/survival_select_screen.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

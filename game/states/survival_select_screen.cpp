@@ -8,7 +8,7 @@
 #include "hero_looks.hpp"
 #include "input_checks.hpp"
 #include "lumora/aseprite.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

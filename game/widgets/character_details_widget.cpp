@@ -5,7 +5,7 @@
 #include "content_loading.hpp"
 #include "hero_looks.hpp"
 #include "input_checks.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "states/leaderboard_screen.hpp"
 #include "states/survival_select_screen.hpp"
 #include "support/scenario.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace {
 
