@@ -112,7 +112,8 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
         case ScreenState::MainMenu:
             return update_main_menu(handle, main_menu_, {save_data_, resources_});
         case ScreenState::WaveDefense:
-            return update_wave_defense(handle, wave_defense_, {save_data_, resources_, random_});
+            return update_wave_defense(handle, wave_defense_,
+                                       {save_data_, resources_, random_, stage_options_});
         case ScreenState::SurvivalSelect: return update_survival_select(handle, survival_select_);
         case ScreenState::GameOver: return update_game_over(handle, game_over_, random_);
         case ScreenState::Leaderboard: return update_leaderboard(handle, leaderboard_, save_data_);
@@ -160,6 +161,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
 
 void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start) {
     state_ = ScreenState::WaveDefense;
+    stage_options_.reset();
     enter_wave_defense(handle, wave_defense_, resources_, data_,
                        {.stage = start.stage,
                         .survival = start.survival,
@@ -185,13 +187,14 @@ void GameRoot::enter_leaderboard_screen(lumora::EngineHandle& handle, Leaderboar
 
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
     wave_defense_ = WaveDefenseState{};
+    stage_options_.reset();
     enter_main_menu(handle, main_menu_, resources_, restart_music);
     write_save_at_moment(handle, save_data_);
 }
 
 bool GameRoot::options_panel_open() const {
     return (state_ == ScreenState::MainMenu && main_menu_.options_panel) ||
-           (state_ == ScreenState::WaveDefense && wave_defense_.options_panel);
+           (state_ == ScreenState::WaveDefense && stage_options_);
 }
 
 void GameRoot::keep_language_choice(lumora::EngineHandle& handle) {
@@ -224,7 +227,7 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
             draw_main_menu(handle, main_menu_, save_data_, resources_);
             break;
         case ScreenState::WaveDefense:
-            draw_wave_defense(handle, wave_defense_, save_data_, resources_);
+            draw_wave_defense(handle, wave_defense_, save_data_, resources_, stage_options_);
             break;
         case ScreenState::SurvivalSelect: draw_survival_select(handle, survival_select_); break;
         case ScreenState::GameOver: draw_game_over(handle, game_over_); break;

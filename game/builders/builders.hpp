@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "builders/build_context.hpp"
 #include "components/actor.hpp"
 #include "components/enemy.hpp"
 #include "components/hero.hpp"
@@ -24,15 +25,6 @@
 #include "resources/resource_manifest.hpp"
 
 namespace game {
-
-// What every builder takes: the engine (for loading), the world it builds in, and the
-// stage's manifest and data. Build one per use; keep none of its references.
-struct BuildContext {
-    lumora::EngineHandle& engine;
-    lumora::World& world;
-    const ResourceManifest& manifest;
-    const GameData& data;
-};
 
 // What a collider is, as one bit of its collision groups (membership, filter): two colliders
 // meet when each one's membership is in the other's filter.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "achievements.hpp"
+#include "builders/builders.hpp"
 #include "content_loading.hpp"
 #include "label_text.hpp"
 

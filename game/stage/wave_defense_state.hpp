@@ -14,7 +14,6 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "stage/wave_queue.hpp"
-#include "widgets/options_widget.hpp"
 #include "widgets/screen_fade.hpp"
 
 namespace game {
@@ -65,7 +64,6 @@ struct WaveDefenseState {
     SpawnQueue spawn_queue;
     std::vector<SkinKind> unlocked_skins;
     std::optional<ScreenFade> fade;
-    std::optional<OptionsWidget> options_panel;
     std::optional<lumora::InstanceId> music;
     // The music handed to the story card after the heroes fall in the final stage, with the
     // wall-clock second it started.

@@ -10,11 +10,12 @@
 #include <optional>
 #include <string_view>
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 #include "components/hero.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/contacts.hpp"
 #include "systems/damage.hpp"
-#include "systems/hits.hpp"
 
 namespace game {
 

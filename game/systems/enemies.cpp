@@ -7,11 +7,12 @@
 
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/cards.hpp"
-#include "systems/hits.hpp"
+#include "systems/contacts.hpp"
 
 namespace game {
 

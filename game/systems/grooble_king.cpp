@@ -10,8 +10,8 @@
 
 #include "components/hero.hpp"
 #include "systems/camera_shake.hpp"
+#include "systems/contacts.hpp"
 #include "systems/grooble_king_parts.hpp"
-#include "systems/hits.hpp"
 
 namespace game {
 

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/camera_shake.hpp"
+#include "systems/contacts.hpp"
 #include "systems/damage.hpp"
 
 namespace game {
@@ -138,18 +140,6 @@ void apply_criticals(StageFrame& frame, int criticals) {
 }
 
 }  // namespace
-
-std::vector<lumora::Entity> contacts_of(const lumora::World& world, lumora::Entity entity) {
-    std::vector<lumora::Entity> contacts = world.overlapping_entities(entity);
-    for (lumora::Entity touched : world.touching_entities(entity)) contacts.push_back(touched);
-    std::vector<lumora::Entity> unique;
-    for (lumora::Entity contact : contacts) {
-        if (std::find(unique.begin(), unique.end(), contact) == unique.end()) {
-            unique.push_back(contact);
-        }
-    }
-    return unique;
-}
 
 void hit_step(StageFrame& frame) {
     lumora::World& world = frame.world();

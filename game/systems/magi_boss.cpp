@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"

@@ -5,11 +5,12 @@
 
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 #include "draw_layers.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/contacts.hpp"
 #include "systems/enemies.hpp"
-#include "systems/hits.hpp"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 #include "content_loading.hpp"
 #include "lumora/aseprite.hpp"

@@ -1,5 +1,6 @@
 #include "systems/wave_spawner.hpp"
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 
 namespace game {

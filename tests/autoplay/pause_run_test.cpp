@@ -53,15 +53,16 @@ TEST(PauseRun, PausedMidStageTheFieldStandsStillTheOptionsChangeIsSavedAndPlayRe
     const double volume = run.root().save_data().bgm_volume;
     run.tap(Key::Down);  // options
     run.tap(Key::Z);
-    run.expect(stage.options_panel.has_value(), "the options panel open");
-    run.run_until([&] { return stage.options_panel->phase() == game::OptionsPanelPhase::Open; },
-                  2.0, "the options panel to unfold");
+    run.expect(run.root().stage_options_panel().has_value(), "the options panel open");
+    run.run_until(
+        [&] { return run.root().stage_options_panel()->phase() == game::OptionsPanelPhase::Open; },
+        2.0, "the options panel to unfold");
     run.note("options open");
     run.tap(Key::Left);  // the music row: one step quieter
     run.expect(run.root().save_data().bgm_volume < volume, "the music turned down");
     run.screenshot("options");
     run.tap(Key::X);
-    run.run_until([&] { return !stage.options_panel.has_value(); }, 2.0,
+    run.run_until([&] { return !run.root().stage_options_panel().has_value(); }, 2.0,
                   "the options panel to close");
     run.expect(stage.phase == WavePhase::Paused, "still paused after the options");
     run.expect(stage.run.pause_cursor == 1, "the cursor left on options");

@@ -37,8 +37,7 @@ void StageHarness::step(int frames, const lumora::InputSnapshot& input) {
     for (int i = 0; i < frames; ++i) {
         session_.clock().advance(frame);
         with_engine([&](lumora::EngineHandle& handle) {
-            last_change_ =
-                game::run_stage_frame(handle, stage_, {save_, resources_, random_}, input, frame);
+            last_change_ = game::run_stage_frame(handle, stage_, context(), input, frame);
         });
         if (!game::is_stay(last_change_)) return;
     }
@@ -114,13 +113,13 @@ std::vector<lumora::InstanceId> StageHarness::playing(std::string_view mixer) {
 
 lumora::Image StageHarness::picture() {
     return session_.picture([&](lumora::EngineHandle& handle) {
-        game::draw_wave_defense(handle, stage_, save_, resources_);
+        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_);
     });
 }
 
 void StageHarness::write_picture(const std::filesystem::path& png) {
     session_.write_picture(png, [&](lumora::EngineHandle& handle) {
-        game::draw_wave_defense(handle, stage_, save_, resources_);
+        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "builders/builders.hpp"
@@ -21,7 +22,9 @@
 #include "save/save_data.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
+#include "states/wave_defense/wave_defense.hpp"
 #include "support/screen_session.hpp"
+#include "widgets/options_widget.hpp"
 
 namespace test_support {
 
@@ -82,6 +85,9 @@ public:
     // The engine's clock: it moves on by one frame with each frame run.
     double now() const { return *session_.clock().now; }
 
+    // What the stage reaches outside itself, as GameRoot hands it over.
+    game::StageContext context() { return {save_, resources_, random_, options_panel_}; }
+    std::optional<game::OptionsWidget>& options_panel() { return options_panel_; }
     // The instances a mixer holds now (sounds started and not yet finished).
     std::vector<lumora::InstanceId> playing(std::string_view mixer);
 
@@ -100,3 +106,4 @@ private:
 };
 
 }  // namespace test_support
+    std::optional<game::OptionsWidget> options_panel_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "builders/builders.hpp"
 #include "components/actor.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/grooble_king.hpp"
 #include "content_loading.hpp"
@@ -96,77 +97,104 @@ void boss_intro_frame(StageFrame& frame) {
     stage.world.step_physics(frame.delta);
 }
 
-ScreenChange update_phase(StageFrame& frame, StageContext context) {
+// A player may stop before the first wave as well as during it.
+void opening_frame(StageFrame& frame) {
     WaveDefenseState& stage = frame.stage;
-    const float delta = frame.delta;
-    switch (stage.phase) {
-        case WavePhase::Opening:
-            // A player may stop before the first wave as well as during it.
-            if (pause_pressed(frame)) {
-                pause_stage(stage, frame.engine);
-            } else if (!stage.fade) {
-                stage.fade.emplace(FadeKind::Opening);
-            } else if (fade_finished(stage, delta)) {
-                stage.phase = WavePhase::Playing;
-            }
-            break;
+    if (pause_pressed(frame)) {
+        pause_stage(stage, frame.engine);
+    } else if (!stage.fade) {
+        stage.fade.emplace(FadeKind::Opening);
+    } else if (fade_finished(stage, frame.delta)) {
+        stage.phase = WavePhase::Playing;
+    }
+}
+
+void stage_cleared_frame(StageFrame& frame) {
+    frame.stage.phase = WavePhase::StageClearFade;
+    advance_animations(frame.stage, frame.delta);
+}
+
+// The heroes collapse; the heroes' own step plays their fall.
+void falling_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.lose_timer += frame.delta;
+    if (stage.lose_timer >= 1.0f) stage.phase = WavePhase::GameOverFade;
+    hero_control_step(frame);
+    advance_animations(stage, frame.delta);
+}
+
+ScreenChange game_over_fade_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.end_timer += frame.delta;
+    if (stage.end_timer >= end_fade_length) {
+        return screen_change::GameOver{.survival = stage.survival,
+                                       .score = total_score(stage),
+                                       .stage = stage.stage,
+                                       .wave = stage.wave,
+                                       .players = stage.players};
+    }
+    hero_control_step(frame);
+    advance_animations(stage, frame.delta);
+    return screen_change::Stay{};
+}
+
+// The first two story stages lead to their chapters; survival goes back to the menu.
+ScreenChange stage_clear_fade_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.end_timer += frame.delta;
+    if (stage.end_timer >= end_fade_length) {
+        if (stage.stage == 0) return screen_change::StoryCard{.chapter = 1};
+        if (stage.stage == 1) return screen_change::StoryCard{.chapter = 2};
+        return screen_change::MainMenu{.restart_music = true};
+    }
+    advance_animations(stage, frame.delta);
+    run_score_popups(stage.world, frame.delta);
+    return screen_change::Stay{};
+}
+
+void boss_fade_out_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (!stage.fade || stage.fade->update(frame.delta)) {
+        stage.fade.emplace(FadeKind::Opening);
+        boss_arrival(frame);
+    }
+}
+
+// The field stands still under the fade to black and moves again once it ends.
+void king_fallen_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (!stage.fade) {
+        advance_animations(stage, frame.delta);
+    } else if (fade_finished(stage, frame.delta)) {
+        after_the_king(stage);
+        advance_animations(stage, frame.delta);
+    }
+}
+
+ScreenChange heroes_rest_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    advance_animations(stage, frame.delta);
+    if (stage.fade && fade_finished(stage, frame.delta)) {
+        return screen_change::StoryCard{.chapter = 3, .delayed_music = stage.rest_music};
+    }
+    return screen_change::Stay{};
+}
+
+ScreenChange update_phase(StageFrame& frame, StageContext context) {
+    switch (frame.stage.phase) {
+        case WavePhase::Opening: opening_frame(frame); break;
         case WavePhase::Playing: playing_frame(frame); break;
         case WavePhase::Intermission: intermission_frame(frame); break;
-        case WavePhase::Paused: return update_pause_menu(frame, context.resources);
-        case WavePhase::StageCleared:
-            stage.phase = WavePhase::StageClearFade;
-            advance_animations(stage, delta);
-            break;
-        case WavePhase::Falling:
-            stage.lose_timer += delta;
-            if (stage.lose_timer >= 1.0f) stage.phase = WavePhase::GameOverFade;
-            hero_control_step(frame);
-            advance_animations(stage, delta);
-            break;
-        case WavePhase::GameOverFade:
-            stage.end_timer += delta;
-            if (stage.end_timer >= end_fade_length) {
-                return screen_change::GameOver{.survival = stage.survival,
-                                               .score = total_score(stage),
-                                               .stage = stage.stage,
-                                               .wave = stage.wave,
-                                               .players = stage.players};
-            }
-            hero_control_step(frame);
-            advance_animations(stage, delta);
-            break;
-        case WavePhase::StageClearFade:
-            stage.end_timer += delta;
-            if (stage.end_timer >= end_fade_length) {
-                if (stage.stage == 0) return screen_change::StoryCard{.chapter = 1};
-                if (stage.stage == 1) return screen_change::StoryCard{.chapter = 2};
-                return screen_change::MainMenu{.restart_music = true};
-            }
-            advance_animations(stage, delta);
-            run_score_popups(stage.world, delta);
-            break;
-        case WavePhase::BossFadeOut:
-            if (!stage.fade || stage.fade->update(delta)) {
-                stage.fade.emplace(FadeKind::Opening);
-                boss_arrival(frame);
-            }
-            break;
+        case WavePhase::Paused:
+            return update_pause_menu(frame, context.resources, context.options_panel);
+        case WavePhase::StageCleared: stage_cleared_frame(frame); break;
+        case WavePhase::Falling: falling_frame(frame); break;
+        case WavePhase::GameOverFade: return game_over_fade_frame(frame);
+        case WavePhase::StageClearFade: return stage_clear_fade_frame(frame);
+        case WavePhase::BossFadeOut: boss_fade_out_frame(frame); break;
         case WavePhase::BossIntro: boss_intro_frame(frame); break;
-        case WavePhase::KingFallen:
-            // The field stands still under the fade to black and moves again once it ends.
-            if (!stage.fade) {
-                advance_animations(stage, delta);
-            } else if (fade_finished(stage, delta)) {
-                after_the_king(stage);
-                advance_animations(stage, delta);
-            }
-            break;
-        case WavePhase::HeroesRest:
-            advance_animations(stage, delta);
-            if (stage.fade && fade_finished(stage, delta)) {
-                return screen_change::StoryCard{.chapter = 3, .delayed_music = stage.rest_music};
-            }
-            break;
+        case WavePhase::KingFallen: king_fallen_frame(frame); break;
+        case WavePhase::HeroesRest: return heroes_rest_frame(frame);
     }
     return screen_change::Stay{};
 }
@@ -237,7 +265,8 @@ ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState&
 }
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
-                       const SaveData& save, const ResourceManifest& resources) {
+                       const SaveData& save, const ResourceManifest& resources,
+                       const std::optional<OptionsWidget>& options_panel) {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(stage.world); !drawn) {
         lumora::fatal("Unable to draw the stage", drawn.error());
@@ -252,7 +281,9 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
         }
     }
     // Over the fade: a stage paused while it opens shows its menu whole.
-    if (stage.phase == WavePhase::Paused) draw_pause_menu(handle, stage, save, resources);
+    if (stage.phase == WavePhase::Paused) {
+        draw_pause_menu(handle, stage, save, resources, options_panel);
+    }
 }
 
 }  // namespace game
