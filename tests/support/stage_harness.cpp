@@ -52,14 +52,26 @@ bool StageHarness::step_until(const std::function<bool()>& done, int limit,
     return done();
 }
 
+int StageHarness::frames_until(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i <= limit; ++i) {
+        if (done()) return i;
+        step();
+    }
+    return -1;
+}
+
 lumora::Entity StageHarness::build(
     const std::function<lumora::Entity(game::BuildContext&)>& recipe) {
     lumora::Entity built;
+    with_builder([&](game::BuildContext& b) { built = recipe(b); });
+    return built;
+}
+
+void StageHarness::with_builder(const std::function<void(game::BuildContext&)>& recipes) {
     with_engine([&](lumora::EngineHandle& handle) {
         game::BuildContext b{handle, stage_.world, stage_.manifest, stage_.game_data};
-        built = recipe(b);
+        recipes(b);
     });
-    return built;
 }
 
 bool StageHarness::reach_playing(int limit) {

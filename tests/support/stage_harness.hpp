@@ -52,10 +52,15 @@ public:
     // true if it held.
     bool step_until(const std::function<bool()>& done, int limit,
                     const lumora::InputSnapshot& input = {});
+    // The frames run until `done` holds (checked before each frame), or -1 if it does not
+    // within `limit` of them.
+    int frames_until(const std::function<bool()>& done, int limit);
     // Anything else done inside a frame, with the engine handle.
     void with_engine(const std::function<void(lumora::EngineHandle&)>& action);
     // A recipe run on the stage's world, inside a frame; returns what it built.
     lumora::Entity build(const std::function<lumora::Entity(game::BuildContext&)>& recipe);
+    // Any recipes at all, with a build context on the stage's world, inside a frame.
+    void with_builder(const std::function<void(game::BuildContext&)>& recipes);
 
     // Runs the opening until the stage plays; false if it does not within `limit` frames.
     bool reach_playing(int limit = 200);
@@ -80,14 +85,14 @@ public:
     game::SaveData& save() { return save_; }
     game::ResourceManifest& resources() { return resources_; }
     game::Random& random() { return random_; }
+    // What the stage reaches outside itself, as GameRoot hands it over.
+    game::StageContext context() { return {save_, resources_, random_, options_panel_}; }
+    std::optional<game::OptionsWidget>& options_panel() { return options_panel_; }
     const game::ScreenChange& last_change() const { return last_change_; }
     lumora::Engine& engine() { return session_.engine(); }
     // The engine's clock: it moves on by one frame with each frame run.
     double now() const { return *session_.clock().now; }
 
-    // What the stage reaches outside itself, as GameRoot hands it over.
-    game::StageContext context() { return {save_, resources_, random_, options_panel_}; }
-    std::optional<game::OptionsWidget>& options_panel() { return options_panel_; }
     // The instances a mixer holds now (sounds started and not yet finished).
     std::vector<lumora::InstanceId> playing(std::string_view mixer);
 
@@ -101,9 +106,9 @@ private:
     game::GameData data_;
     game::SaveData save_;
     game::Random random_;
+    std::optional<game::OptionsWidget> options_panel_;
     game::ScreenChange last_change_ = game::screen_change::Stay{};
     ScreenSession session_;  // last: the engine starts once the stage's parts exist
 };
 
 }  // namespace test_support
-    std::optional<game::OptionsWidget> options_panel_;
