@@ -26,7 +26,9 @@ constexpr lumora::Position enemy_counter_at{220, 228};
 // The speed panel keeps to the band's right end, clear of both players' level texts, which
 // start at level_x.
 constexpr lumora::Position speed_panel_at{230, 16};
-constexpr float score_x = 150.0f;
+// A player's score, named, reads from just right of the hit-point bar (to x 108) towards the
+// level text.
+constexpr float score_x = 112.0f;
 constexpr float level_x = 178.0f;
 constexpr lumora::Position village_icon_at{20, 222};
 constexpr lumora::Position village_bar_at{84, 224};
@@ -102,7 +104,10 @@ void score_and_level(HudPainter& hud, std::uint64_t i) {
         level = hero.blessings;
     });
     const float y0 = row_y(i);
-    hud.text(std::to_string(score), "pinch", 7, {score_x, y0 + 8}, player_color(i), 100.0f);
+    hud.text(fill_in(label_text(hud.stage().manifest, "hud_score", 0),
+                     {{"{score}", std::to_string(score)}}),
+             "pinch", 7, {score_x, y0 + 8}, player_color(i), std::nullopt,
+             lumora::HorizontalAlign::Left);
     hud.text(fill_in(label_text(hud.stage().manifest, "hud_level", 0),
                      {{"{level}", std::to_string(level)}}),
              "pinch", 7, {level_x, y0 + 8}, player_color(i), std::nullopt,
