@@ -1,0 +1,57 @@
+#include "builders/announcements.hpp"
+
+#include <string>
+
+#include "content_loading.hpp"
+#include "label_text.hpp"
+#include "lumora/label.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr float shown_for = 3.0f;  // seconds, as long as the wave's title blinks
+constexpr float announcement_z = 10000.0f;
+constexpr lumora::Color gold{255, 215, 0, 255};
+// World positions: the wave's title stands at the field's middle (0, 0); the blessing comes
+// under it, a new best high over the field, clear of both.
+constexpr lumora::Position blessing_title_at{0, -18};
+constexpr float first_level_line_y = -32.0f;
+constexpr float level_line_spacing = 10.0f;
+constexpr lumora::Position new_best_at{0, 56};
+
+lumora::Entity spawn_text(BuildContext& b, std::string text, std::string_view font,
+                          std::uint16_t size, lumora::Color color, lumora::Position at) {
+    lumora::Label label(std::move(text), load_font_or_die(b.engine, b.manifest, font, size), size);
+    label.color = color;
+    label.z_index = announcement_z;
+    return b.world.spawn_with(std::move(label), at, EntityLifetime{.lifetime = shown_for},
+                              Announcement{});
+}
+
+}  // namespace
+
+void build_blessing_announcement(BuildContext& b, std::span<const lumora::Entity> heroes) {
+    spawn_text(b, label_text(b.manifest, "announce_blessing", 0), "chocolate_mono", 11, gold,
+               blessing_title_at);
+    float y = first_level_line_y;
+    for (const lumora::Entity entity : heroes) {
+        const Hero* hero = b.world.get<Hero>(entity);
+        if (!hero) continue;
+        spawn_text(b,
+                   fill_in(label_text(b.manifest, "announce_blessed_level", 0),
+                           {{"{player}", std::to_string(hero->player_index + 1)},
+                            {"{level}", std::to_string(hero->blessings)}}),
+                   "pinch", 7, lumora::white, {blessing_title_at.x, y});
+        y -= level_line_spacing;
+    }
+}
+
+lumora::Entity build_new_best_announcement(BuildContext& b) {
+    const lumora::Entity shown = spawn_text(b, label_text(b.manifest, "announce_new_best", 0),
+                                            "chocolate_mono", 11, gold, new_best_at);
+    (void)b.world.insert(shown, VisibilityFlasher{.interval = 0.25f, .duration = 2.0f});
+    return shown;
+}
+
+}  // namespace game
