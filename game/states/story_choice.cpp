@@ -4,6 +4,7 @@
 
 #include "content_loading.hpp"
 #include "label_text.hpp"
+#include "presentation.hpp"
 #include "states/story_card_screen.hpp"
 #include "ui/screen_painter.hpp"
 
@@ -14,9 +15,12 @@ namespace {
 // The pause menu's plate, lower on the screen: under the title, over the menu's entries.
 // Its dark middle spans x 68 to 188 and y 36 to 107.
 constexpr lumora::Position plate_at{128, 72};
-constexpr float continue_y = 92.0f;
-constexpr float chapter_y = 79.0f;
-constexpr float new_story_y = 58.0f;
+// Where each row's label stands; its letters hang below that point (capitals of the big font
+// from 4 to 11 px below, of the small one from 2 to 6 px).
+constexpr float continue_y = 98.0f;
+constexpr float chapter_y = 84.0f;
+constexpr float new_story_y = 64.0f;
+constexpr float chapter_arrows_y = chapter_y - 4.0f;  // level with the chapter's letters
 // As in the pause menu: the cursor stands 52 px left of the centre of its row's text.
 constexpr float cursor_x = 76.0f;
 // The chapter's arrows, either side of its text, as the options panel draws its values'.
@@ -89,15 +93,20 @@ std::string story_chapter_text(const ResourceManifest& resources, std::uint64_t 
 void draw_story_choice(lumora::EngineHandle& handle, const StoryChoice& choice,
                        const ResourceManifest& resources) {
     ScreenPainter paint(handle, resources, "story choice");
+    // The menu behind waits, dimmed as the field is behind the pause menu.
+    paint.rect(game_width * 2, game_height * 2, {0, 0, 0, 130},
+               {game_width / 2.0f, game_height / 2.0f});
     paint.image_file("ui/pause_bg.png", plate_at);
     paint.text(first_label_text(resources, "story_continue"), {}, {plate_at.x, continue_y});
     paint.text(story_chapter_text(resources, choice.chapter), {.font = "pinch", .size = 7},
                {plate_at.x, chapter_y});
     paint.text(first_label_text(resources, "story_new"), {}, {plate_at.x, new_story_y});
     if (choice.row == StoryChoiceRow::Continue) {
-        if (choice.chapter > 0) paint.image_file("ui/arrow_left.png", {arrow_left_x, chapter_y});
+        if (choice.chapter > 0) {
+            paint.image_file("ui/arrow_left.png", {arrow_left_x, chapter_arrows_y});
+        }
         if (choice.chapter < choice.furthest) {
-            paint.image_file("ui/arrow_right.png", {arrow_right_x, chapter_y});
+            paint.image_file("ui/arrow_right.png", {arrow_right_x, chapter_arrows_y});
         }
     }
     paint.image("cursor", {cursor_x, row_y(choice.row) - 3.0f});
