@@ -19,6 +19,11 @@ constexpr lumora::Position blessing_title_at{0, -18};
 constexpr float first_level_line_y = -32.0f;
 constexpr float level_line_spacing = 10.0f;
 constexpr lumora::Position new_best_at{0, 56};
+// A see-through black plate under each announcement keeps its letters clear of the grass and
+// the path. A label's letters hang below its point: the big font's from 4 to 11 px (13 with
+// accents' tails), the small one's from 2 to 8.
+constexpr std::uint32_t plate_width = 136;
+constexpr lumora::Color plate_color{0, 0, 0, 140};
 
 lumora::Entity spawn_text(BuildContext& b, std::string text, std::string_view font,
                           std::uint16_t size, lumora::Color color, lumora::Position at) {
@@ -29,12 +34,24 @@ lumora::Entity spawn_text(BuildContext& b, std::string text, std::string_view fo
                               Announcement{});
 }
 
+// A plate from `top` down to `bottom` (world y), behind the texts.
+void spawn_plate(BuildContext& b, float top, float bottom) {
+    const auto height = static_cast<std::uint32_t>(top - bottom);
+    b.world.spawn_with(lumora::ColorRect{.width = plate_width,
+                                         .height = height,
+                                         .z_index = announcement_z - 1.0f,
+                                         .color = plate_color},
+                       lumora::Position{0, (top + bottom) / 2.0f},
+                       EntityLifetime{.lifetime = shown_for}, Announcement{});
+}
+
 }  // namespace
 
 void build_blessing_announcement(BuildContext& b, std::span<const lumora::Entity> heroes) {
     spawn_text(b, label_text(b.manifest, "announce_blessing", 0), "chocolate_mono", 11, gold,
                blessing_title_at);
     float y = first_level_line_y;
+    float plate_bottom = blessing_title_at.y - 14.0f;
     for (const lumora::Entity entity : heroes) {
         const Hero* hero = b.world.get<Hero>(entity);
         if (!hero) continue;
@@ -43,14 +60,17 @@ void build_blessing_announcement(BuildContext& b, std::span<const lumora::Entity
                            {{"{player}", std::to_string(hero->player_index + 1)},
                             {"{level}", std::to_string(hero->blessings)}}),
                    "pinch", 7, lumora::white, {blessing_title_at.x, y});
+        plate_bottom = y - 10.0f;
         y -= level_line_spacing;
     }
+    spawn_plate(b, blessing_title_at.y - 1.0f, plate_bottom);
 }
 
 lumora::Entity build_new_best_announcement(BuildContext& b) {
     const lumora::Entity shown = spawn_text(b, label_text(b.manifest, "announce_new_best", 0),
                                             "chocolate_mono", 11, gold, new_best_at);
     (void)b.world.insert(shown, VisibilityFlasher{.interval = 0.25f, .duration = 2.0f});
+    spawn_plate(b, new_best_at.y - 1.0f, new_best_at.y - 15.0f);
     return shown;
 }
 
