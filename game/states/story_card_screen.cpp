@@ -363,7 +363,9 @@ ScreenChange chapter_over(const StoryCardState& story) {
             .players = {PlayerPick{.hero = HeroKind::Sowmire, .skin = SkinKind::Default}},
             .carried_music = story.set_music};
     }
-    return screen_change::StoryCard{.chapter = story.chapter + 1};
+    // A resting music not yet switched (its chapter skipped early) is switched in the next one.
+    return screen_change::StoryCard{.chapter = story.chapter + 1,
+                                    .delayed_music = story.delayed_music};
 }
 
 }  // namespace

@@ -226,6 +226,22 @@ TEST(StorySkip, TheLastChaptersSkipGoesToTheCredits) {
     EXPECT_EQ(h.story().phase, StoryPhase::Credits);
 }
 
+// The heroes' rest begins as chapter 3 opens; skipped within seconds, the chapter hands the
+// music still waiting for its loop on to chapter 4, which switches it in time.
+TEST(StorySkip, AChapterSkippedBeforeTheRestingMusicSwitchedHandsItOn) {
+    test_support::StoryHarness h;
+    const std::pair<lumora::InstanceId, double> resting{1234, h.now()};
+    h.enter(3, resting);
+    h.step(test_support::keys({Key::Z}, {Key::Z}));
+    const game::ScreenChange change =
+        h.step_until([] { return false; }, 300, test_support::keys({Key::Z}));
+    const auto* next = std::get_if<game::screen_change::StoryCard>(&change);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->chapter, 4u);
+    EXPECT_EQ(next->delayed_music, resting);
+    EXPECT_LT(h.now() - resting.second, game::rest_music_delay);
+}
+
 // Story continued at a chapter in each language, its cards skipped, its stage lost: the
 // game-over screen offers that stage again first, and it starts as the chapter left it.
 TEST(StoryRetry, ALostStoryStageOffersToRetryThatStage) {
