@@ -27,7 +27,9 @@ constexpr lumora::Position enemy_counter_at{220, 228};
 // The speed panel keeps to the band's right end, clear of both players' level texts, which
 // start at level_x.
 constexpr lumora::Position speed_panel_at{230, 16};
-constexpr float score_x = 150.0f;
+// A player's score, named, reads from just right of the hit-point bar (to x 108) towards the
+// level text.
+constexpr float score_x = 112.0f;
 constexpr float level_x = 178.0f;
 constexpr lumora::Position village_icon_at{20, 222};
 constexpr lumora::Position village_bar_at{84, 224};
@@ -77,14 +79,14 @@ void score_and_level(ScreenPainter& hud, const WaveDefenseState& stage, std::uin
     });
     const float y0 = row_y(i);
     TextStyle score_style = in_color(small, player_color(i));
-    score_style.max_width = 100.0f;
-    hud.text(std::to_string(score), score_style, {score_x, y0 + 8});
-    TextStyle level_style = in_color(small, player_color(i));
-    level_style.max_width = std::nullopt;
-    level_style.alignment = lumora::HorizontalAlign::Left;
+    score_style.max_width = std::nullopt;
+    score_style.alignment = lumora::HorizontalAlign::Left;
+    hud.text(
+        fill_in(label_text(stage.manifest, "hud_score", 0), {{"{score}", std::to_string(score)}}),
+        score_style, {score_x, y0 + 8});
     hud.text(
         fill_in(label_text(stage.manifest, "hud_level", 0), {{"{level}", std::to_string(level)}}),
-        level_style, {level_x, y0 + 8});
+        score_style, {level_x, y0 + 8});
 }
 
 void meter_segment(ScreenPainter& hud, lumora::Position centre, float fraction,
