@@ -110,9 +110,11 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
     switch (state_) {
         case ScreenState::BootUp: return update_boot_up(handle, boot_up_);
         case ScreenState::MainMenu:
-            return update_main_menu(handle, main_menu_, {save_data_, resources_});
+            return update_main_menu(handle, main_menu_,
+                                    {save_data_, resources_, settings_.furthest_chapter});
         case ScreenState::WaveDefense:
-            return update_wave_defense(handle, wave_defense_, {save_data_, resources_, random_});
+            return update_wave_defense(handle, wave_defense_,
+                                       {save_data_, resources_, random_, stage_options_});
         case ScreenState::SurvivalSelect: return update_survival_select(handle, survival_select_);
         case ScreenState::GameOver: return update_game_over(handle, game_over_, random_);
         case ScreenState::Leaderboard: return update_leaderboard(handle, leaderboard_, save_data_);
@@ -130,6 +132,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
                 enter_main_menu_screen(handle, next.restart_music);
             } else if constexpr (std::is_same_v<Change, screen_change::StoryCard>) {
                 state_ = ScreenState::StoryCard;
+                remember_story_chapter(handle, next.chapter);
                 enter_story_card(handle, story_card_, resources_, next.chapter, next.delayed_music);
             } else if constexpr (std::is_same_v<Change, screen_change::WaveDefense>) {
                 enter_stage(handle, next);
@@ -160,6 +163,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
 
 void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start) {
     state_ = ScreenState::WaveDefense;
+    stage_options_.reset();
     enter_wave_defense(handle, wave_defense_, resources_, data_,
                        {.stage = start.stage,
                         .survival = start.survival,
@@ -185,13 +189,14 @@ void GameRoot::enter_leaderboard_screen(lumora::EngineHandle& handle, Leaderboar
 
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
     wave_defense_ = WaveDefenseState{};
+    stage_options_.reset();
     enter_main_menu(handle, main_menu_, resources_, restart_music);
     write_save_at_moment(handle, save_data_);
 }
 
 bool GameRoot::options_panel_open() const {
     return (state_ == ScreenState::MainMenu && main_menu_.options_panel) ||
-           (state_ == ScreenState::WaveDefense && wave_defense_.options_panel);
+           (state_ == ScreenState::WaveDefense && stage_options_);
 }
 
 void GameRoot::keep_language_choice(lumora::EngineHandle& handle) {
@@ -201,6 +206,14 @@ void GameRoot::keep_language_choice(lumora::EngineHandle& handle) {
     settings_.language = std::move(language);
     lumora::AssetLoader loader = handle.loader();
     // As with the save file, a failed write is let go: the next choice writes again.
+    (void)write_settings(loader, settings_);
+}
+
+void GameRoot::remember_story_chapter(lumora::EngineHandle& handle, std::uint64_t chapter) {
+    if (settings_.furthest_chapter && *settings_.furthest_chapter >= chapter) return;
+    settings_.furthest_chapter = chapter;
+    lumora::AssetLoader loader = handle.loader();
+    // Let go on failure as the language is: the next chapter reached writes again.
     (void)write_settings(loader, settings_);
 }
 
@@ -224,7 +237,7 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
             draw_main_menu(handle, main_menu_, save_data_, resources_);
             break;
         case ScreenState::WaveDefense:
-            draw_wave_defense(handle, wave_defense_, save_data_, resources_);
+            draw_wave_defense(handle, wave_defense_, save_data_, resources_, stage_options_);
             break;
         case ScreenState::SurvivalSelect: draw_survival_select(handle, survival_select_); break;
         case ScreenState::GameOver: draw_game_over(handle, game_over_); break;

@@ -16,6 +16,7 @@ constexpr lumora::JsonLimits settings_limits{.max_bytes = 64 * 1024, .max_depth 
 std::string encode_settings(const Settings& settings) {
     Json json = Json::object();
     if (settings.language) json["language"] = *settings.language;
+    if (settings.furthest_chapter) json["furthest_chapter"] = *settings.furthest_chapter;
     return json.dump(2) + "\n";
 }
 
@@ -23,7 +24,9 @@ lumora::Result<Settings> decode_settings(std::string_view text) {
     const lumora::Result<Json> document = parse_json_object(text, settings_limits);
     if (!document) return std::unexpected(document.error());
     FieldReader fields;
-    Settings settings{.language = fields.optional<std::string>(*document, "language")};
+    Settings settings{
+        .language = fields.optional<std::string>(*document, "language"),
+        .furthest_chapter = fields.optional<std::uint64_t>(*document, "furthest_chapter")};
     return fields.finish(std::move(settings));
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The choices kept in a small file of their own beside the save file, "settings.json", so the
-// save record's layout never changes for them: today the language the player chose.
+// save record's layout never changes for them: the language the player chose and how far
+// the story has come.
 //
-// The file is a JSON object, {"language": "Español"}; keys the game does not know are let be,
+// The file is a JSON object, {"language": "Español", "furthest_chapter": 2}; keys the game
+// does not know are let be,
 // so an older game reads a newer file. It is read once at start and written, through the same
 // temporary file and rename as the save file, when the player has chosen a new language and
-// closed the options panel.
+// closed the options panel, and when the story reaches a chapter it had not reached before.
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,13 +25,16 @@ inline constexpr std::string_view settings_file_name = "settings.json";
 struct Settings {
     // The language as the content names it; none until the player picks one.
     std::optional<std::string> language;
+    // The last story chapter (from 0) any run has reached; none before the story is begun.
+    std::optional<std::uint64_t> furthest_chapter;
     bool operator==(const Settings&) const = default;
 };
 
 std::string encode_settings(const Settings& settings);
 
 // Fails, saying what is wrong, on text that is not a JSON object (the reader's message names
-// line and column) or a language that is not text.
+// line and column), a language that is not text or a chapter that is not a whole number
+// from 0.
 lumora::Result<Settings> decode_settings(std::string_view text);
 
 // The settings of the file. A missing file gives none, silently: that is the first start. A

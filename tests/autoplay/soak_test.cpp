@@ -86,8 +86,11 @@ bool exit_within_reach(const game::GameRoot& root) {
             return !root.main_menu().options_panel && root.main_menu().cursor_index >= 2;
         case ScreenState::WaveDefense:
             return root.wave_defense().phase == game::WavePhase::Paused &&
-                   !root.wave_defense().options_panel && root.wave_defense().pause_cursor >= 2;
-        case ScreenState::GameOver: return root.game_over().cursor_index >= 2;
+                   !root.stage_options_panel() && root.wave_defense().run.pause_cursor >= 2;
+        case ScreenState::GameOver: {
+            const auto entries = game::game_over_entries(root.game_over());
+            return root.game_over().cursor_index + 2 >= entries.size();
+        }
         default: return false;
     }
 }
@@ -102,7 +105,7 @@ bool window_setting_within_reach(const game::GameRoot& root) {
     };
     switch (root.state()) {
         case ScreenState::MainMenu: return on_window_row(root.main_menu().options_panel);
-        case ScreenState::WaveDefense: return on_window_row(root.wave_defense().options_panel);
+        case ScreenState::WaveDefense: return on_window_row(root.stage_options_panel());
         default: return false;
     }
 }
@@ -217,22 +220,25 @@ bool walk_to_main_menu(autoplay::GameRun& run) {
                 break;
             case ScreenState::GameOver: {
                 const std::uint64_t cursor = root.game_over().cursor_index;
-                if (cursor == 2) {
+                const auto entries = game::game_over_entries(root.game_over());
+                const auto main_menu = static_cast<std::uint64_t>(
+                    std::ranges::find(entries, game::GameOverEntry::MainMenu) - entries.begin());
+                if (cursor == main_menu) {
                     run.tap(Key::Z);
                 } else {
-                    to_cursor(cursor, 2);
+                    to_cursor(cursor, main_menu);
                 }
                 break;
             }
             case ScreenState::WaveDefense: {
                 const game::WaveDefenseState& stage = root.wave_defense();
                 if (stage.phase == game::WavePhase::Paused) {
-                    if (stage.options_panel) {
+                    if (root.stage_options_panel()) {
                         run.tap(Key::X);
-                    } else if (stage.pause_cursor == 2) {
+                    } else if (stage.run.pause_cursor == 2) {
                         run.tap(Key::Z);
                     } else {
-                        to_cursor(stage.pause_cursor, 2);
+                        to_cursor(stage.run.pause_cursor, 2);
                     }
                 } else if (stage.phase == game::WavePhase::Playing ||
                            stage.phase == game::WavePhase::Intermission) {

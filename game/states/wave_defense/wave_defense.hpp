@@ -12,15 +12,18 @@
 #include "save/save_data.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
+#include "widgets/options_widget.hpp"
 
 namespace game {
 
 // What the stage reaches outside itself: GameRoot's save record (options, achievements),
-// manifest (the options panel edits its language) and generator.
+// manifest (the options panel edits its language) and generator, and the options panel the
+// pause menu opens, which belongs to the screen rather than to the stage's play.
 struct StageContext {
     SaveData& save;
     ResourceManifest& resources;
     Random& random;
+    std::optional<OptionsWidget>& options_panel;
 };
 
 struct StageStart {
@@ -45,6 +48,7 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
                              StageContext context, const lumora::InputSnapshot& input, float delta);
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
-                       const SaveData& save, const ResourceManifest& resources);
+                       const SaveData& save, const ResourceManifest& resources,
+                       const std::optional<OptionsWidget>& options_panel);
 
 }  // namespace game
