@@ -111,8 +111,6 @@ struct Aseprite {
     // rectangle flipped against the sheet height, as textures are stored bottom-up) with
     // this component's drawing fields. A frame outside the sheet stops the program.
     Sprite frame_sprite() const;
-    // The current frame's rectangle in the texture, bottom-up, as frame_sprite cuts it.
-    Rect frame_rect() const;
 };
 
 // Loads the image (cached by path) and the sheet, parsed from the JSON once per path and

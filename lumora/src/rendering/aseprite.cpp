@@ -102,9 +102,9 @@ void Aseprite::update(float delta) {
     }
 }
 
-Rect Aseprite::frame_rect() const {
-    const SheetRect& frame = frame_or_die(*this).frame;
-    const float sheet_height = static_cast<float>(sheet.meta.size.h);
+Rect frame_rect(const Aseprite& aseprite) {
+    const SheetRect& frame = frame_or_die(aseprite).frame;
+    const float sheet_height = static_cast<float>(aseprite.sheet.meta.size.h);
     return {static_cast<float>(frame.x),
             sheet_height - (static_cast<float>(frame.y) + static_cast<float>(frame.h)),
             static_cast<float>(frame.w), static_cast<float>(frame.h)};
@@ -112,7 +112,7 @@ Rect Aseprite::frame_rect() const {
 
 Sprite Aseprite::frame_sprite() const {
     Sprite shown = sprite;
-    shown.target_rect = frame_rect();
+    shown.target_rect = frame_rect(*this);
     shown.rotation = rotation;
     shown.scale = scale;
     shown.offset = offset;

@@ -1,5 +1,7 @@
 #include "rendering/quads.hpp"
 
+#include "rendering/aseprite_frame.hpp"
+
 namespace lumora {
 
 namespace {
@@ -43,9 +45,9 @@ Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position po
 }
 
 Quad sheet_quad(const Aseprite& sheet, const TextureRecord& texture, Position position) {
-    return part_quad({sheet.frame_rect(), sheet.scale, sheet.offset, sheet.rotation, sheet.color,
-                      sheet.centered},
-                     texture, position);
+    return part_quad(
+        {frame_rect(sheet), sheet.scale, sheet.offset, sheet.rotation, sheet.color, sheet.centered},
+        texture, position);
 }
 
 Quad color_rect_quad(const ColorRect& rect, const TextureRecord& patch, Position position) {
