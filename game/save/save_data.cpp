@@ -147,29 +147,38 @@ lumora::Result<SaveData> decode_save_data(std::span<const std::uint8_t> bytes) {
     return in.finish(std::move(save));
 }
 
+namespace {
+
+// The next write would replace the file, and with it every score and unlock a reader could
+// not reach: it is moved aside first, over any file kept there before.
+void keep_aside(lumora::AssetLoader& loader, std::string_view which, std::ostream& warnings) {
+    const std::string kept_name = std::string(save_file_name) + std::string(refused_save_suffix);
+    const lumora::Status kept = loader.rename_user_file(save_file_name, kept_name);
+    if (kept) {
+        warnings << "the " << which << " file is kept as " << kept_name << "\n";
+    } else {
+        warnings << "it could not be kept aside (" << kept.error().message << ")\n";
+    }
+}
+
+}  // namespace
+
 SaveData load_save_data(lumora::AssetLoader& loader, std::ostream& warnings) {
     const std::string path = loader.store().user_data_root() + std::string(save_file_name);
-    const auto bytes = loader.user_bytes_if_present(save_file_name);
+    const auto bytes = loader.user_bytes_if_present(save_file_name, save_file_max_bytes);
     if (!bytes) {
-        warnings << path << " cannot be read, the game starts from the defaults ("
-                 << bytes.error().message << ")\n";
+        warnings << path << " cannot be read (" << bytes.error().message
+                 << "), the game starts from the defaults; ";
+        keep_aside(loader, "unread", warnings);
         return SaveData{};
     }
     // No file is a first start, and an empty one holds nothing to keep.
     if (!*bytes || (*bytes)->empty()) return SaveData{};
     auto decoded = decode_save_data(**bytes);
     if (decoded) return std::move(*decoded);
-    // The next write would replace the file, and with it every score and unlock the decoder
-    // could not reach: it is moved aside first, over any file kept there before.
-    const std::string kept_name = std::string(save_file_name) + std::string(refused_save_suffix);
-    const lumora::Status kept = loader.rename_user_file(save_file_name, kept_name);
     warnings << path << " is damaged (" << decoded.error().message
              << "), the game starts from the defaults; ";
-    if (kept) {
-        warnings << "the damaged file is kept as " << kept_name << "\n";
-    } else {
-        warnings << "it could not be kept aside (" << kept.error().message << ")\n";
-    }
+    keep_aside(loader, "damaged", warnings);
     return SaveData{};
 }
 

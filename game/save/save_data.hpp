@@ -19,6 +19,7 @@
 // byte length and the UTF-8 bytes, lists a u64 count and the elements, maps a u64 count and
 // key-value pairs. The default record is 77 bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -75,15 +76,18 @@ std::vector<std::uint8_t> encode_save_data(const SaveData& save);
 // ignored.
 lumora::Result<SaveData> decode_save_data(std::span<const std::uint8_t> bytes);
 
-// What a save file the decoder refused is renamed to, beside the save file.
+// What a save file that cannot be read or does not decode is renamed to, beside the save file.
 inline constexpr std::string_view refused_save_suffix = ".bad";
+
+// Far beyond any save the game writes (a leaderboard entry takes some tens of bytes): a larger
+// file is refused by its size, unread.
+inline constexpr std::size_t save_file_max_bytes = 64 * 1024 * 1024;
 
 // The record of the save file, or the defaults when the file is missing, empty, unreadable or
 // does not decode. A missing or empty file is a first start and says nothing. A file that
-// cannot be read (not a regular file, no permission) gives one line on `warnings` naming it.
-// A file that does not decode is renamed to "sowmire_reda_vezorad.sav.bad" (replacing an older
-// one), so that the next write cannot take its scores and unlocks with it, and one line on
-// `warnings` says so.
+// cannot be read (not a regular file, no permission, too large) or does not decode is renamed
+// to "sowmire_reda_vezorad.sav.bad" (replacing an older one), so that the next write cannot
+// take its scores and unlocks with it, and one line on `warnings` names it and says why.
 SaveData load_save_data(lumora::AssetLoader& loader, std::ostream& warnings);
 
 // Encodes the record and replaces the save file with it. Callers ignore a failure.

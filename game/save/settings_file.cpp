@@ -32,7 +32,8 @@ lumora::Result<Settings> decode_settings(std::string_view text) {
 
 Settings load_settings(lumora::AssetLoader& loader, std::ostream& warnings) {
     const std::string path = loader.store().user_data_root() + std::string(settings_file_name);
-    const auto bytes = loader.user_bytes_if_present(settings_file_name);
+    // A file beyond the limits is refused by its size, unread.
+    const auto bytes = loader.user_bytes_if_present(settings_file_name, settings_limits.max_bytes);
     if (!bytes) {
         warnings << path << " cannot be read, the defaults are used instead ("
                  << bytes.error().message << ")\n";

@@ -372,9 +372,10 @@ TEST(SaveFile, PipeOrFolderInItsPlaceGivesTheDefaultsWithOneLineAndNeverWaits) {
             SaveData loaded = full_record();
             EXPECT_EQ(load_saying(loader, loaded),
                       path.string() +
-                          " cannot be read, the game starts from the defaults (Not a regular "
-                          "file)\n");
+                          " cannot be read (Not a regular file), the game starts from the "
+                          "defaults; the unread file is kept as sowmire_reda_vezorad.sav.bad\n");
             EXPECT_EQ(loaded, SaveData{});
+            EXPECT_FALSE(std::filesystem::exists(path)) << "the pipe is moved aside";
             // The next write takes the pipe's place.
             ASSERT_TRUE(game::write_save_data(loader, full_record()));
             EXPECT_EQ(load_saying(loader, loaded), "");
@@ -384,8 +385,8 @@ TEST(SaveFile, PipeOrFolderInItsPlaceGivesTheDefaultsWithOneLineAndNeverWaits) {
         std::filesystem::create_directory(path);
         SaveData loaded = full_record();
         EXPECT_NE(load_saying(loader, loaded)
-                      .find(" cannot be read, the game starts from the "
-                            "defaults (Is a directory)\n"),
+                      .find(" cannot be read (Is a directory), the game starts from the "
+                            "defaults; "),
                   std::string::npos);
         EXPECT_EQ(loaded, SaveData{});
     });

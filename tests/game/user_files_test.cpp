@@ -69,8 +69,8 @@ TEST(HostileUserFiles, SettingsBeyondTheLimitsGiveTheLocalesLanguageWithOneLine)
         std::string text;
         std::string reason;
     } cases[] = {
-        {"50 MB of nested lists", std::string(50'000'000, '['), "exceeds the limit"},
-        {"50 MB of nested objects", nested_objects, "exceeds the limit"},
+        {"50 MB of nested lists", std::string(50'000'000, '['), "Larger than the 65536 bytes"},
+        {"50 MB of nested objects", nested_objects, "Larger than the 65536 bytes"},
         {"a small file nested 17 deep",
          R"({"language": "English", "later": )" + std::string(16, '[') + std::string(16, ']') + "}",
          "nested deeper than 16 levels"},
@@ -88,6 +88,31 @@ TEST(HostileUserFiles, SettingsBeyondTheLimitsGiveTheLocalesLanguageWithOneLine)
         EXPECT_NE(said.find(c.reason), std::string::npos) << said.substr(0, 200);
         EXPECT_TRUE(s.step());
     }
+}
+
+// Files of 8 GiB that take no room (sparse): read whole, either would stall the start and take
+// the memory; they are refused by their size at once, and the save is kept aside.
+TEST(HostileUserFiles, HugeFilesAreRefusedByTheirSizeUnreadAndTheSaveIsKept) {
+    constexpr std::uintmax_t huge = 8ULL << 30;
+    testing::internal::CaptureStderr();
+    Scenario s({.prepare_user_folder = [&](const fs::path& folder) {
+        for (const std::string_view name : {game::save_file_name, game::settings_file_name}) {
+            std::ofstream(folder / name).put('[');
+            fs::resize_file(folder / name, huge);
+        }
+    }});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(said), 2u) << said;
+    EXPECT_NE(said.find(s.save_path().string() + " cannot be read (Larger than the 67108864"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the unread file is kept as sowmire_reda_vezorad.sav.bad"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Larger than the 65536 bytes"), std::string::npos) << said;
+    EXPECT_EQ(fs::file_size(s.save_path().string() + ".bad"), huge);
+    EXPECT_EQ(s.root().save_data(), SaveData{});
+    EXPECT_TRUE(s.step());
 }
 
 TEST(HostileUserFiles, ARefusedSaveIsKeptBesideTheOneTheMainMenuWrites) {

@@ -5,6 +5,7 @@
 // file lives.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,8 +71,10 @@ public:
     // fails at once with a message saying so, and never blocks.
     Result<std::vector<std::uint8_t>> user_bytes(std::string_view name);
     // As user_bytes, except that no file by that name is not a failure but none: callers
-    // tell a first start from a file that is there and cannot be read.
-    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(std::string_view name);
+    // tell a first start from a file that is there and cannot be read. A file larger than
+    // `max_bytes` fails by its size alone, before a byte of it is read.
+    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(
+        std::string_view name, std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
     // Renames a user-data file within the folder, replacing whatever has the new name.
     Status rename_user_file(std::string_view name, std::string_view new_name);
     // Replaces a user-data file whole. The bytes go to a temporary file in the same

@@ -3,8 +3,10 @@
 // game once per displayed frame, update then draw. Game code reaches every service
 // through the EngineHandle it is given, and the short-lived views taken from it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -39,8 +41,9 @@ public:
     Result<std::vector<std::uint8_t>> user_bytes(std::string_view name) {
         return assets_.user_bytes(name);
     }
-    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(std::string_view name) {
-        return assets_.user_bytes_if_present(name);
+    Result<std::optional<std::vector<std::uint8_t>>> user_bytes_if_present(
+        std::string_view name, std::size_t max_bytes = std::numeric_limits<std::size_t>::max()) {
+        return assets_.user_bytes_if_present(name, max_bytes);
     }
     Status write_user_bytes(std::string_view name, std::span<const std::uint8_t> bytes) {
         return assets_.write_user_bytes(name, bytes);

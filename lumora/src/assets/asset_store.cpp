@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -43,16 +46,23 @@ private:
     int fd_;
 };
 
+std::string too_large(std::size_t max_bytes) {
+    return "Larger than the " + std::to_string(max_bytes) + " bytes such a file may hold";
+}
+
 // Only a regular file is read. A named pipe would block a plain open until some writer came,
 // and a device might never end: the open does not wait (which changes nothing for a regular
-// file), and anything but a regular file is refused before the first read.
-Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path) {
+// file), and anything but a regular file is refused before the first read. A file beyond
+// `max_bytes` is refused by its size, and one that grows past it while read stops there.
+Result<std::vector<std::uint8_t>> read_whole_file(
+    const std::string& path, std::size_t max_bytes = std::numeric_limits<std::size_t>::max()) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return fail(os_error_text(errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) return fail(os_error_text(errno));
     if (S_ISDIR(status.st_mode)) return fail(os_error_text(EISDIR));
     if (!S_ISREG(status.st_mode)) return fail("Not a regular file");
+    if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) return fail(too_large(max_bytes));
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
     for (;;) {
@@ -63,6 +73,7 @@ Result<std::vector<std::uint8_t>> read_whole_file(const std::string& path) {
         }
         if (got == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
+        if (bytes.size() > max_bytes) return fail(too_large(max_bytes));
     }
     return bytes;
 }
@@ -235,14 +246,14 @@ Result<std::vector<std::uint8_t>> AssetStore::user_bytes(std::string_view name) 
 }
 
 Result<std::optional<std::vector<std::uint8_t>>> AssetStore::user_bytes_if_present(
-    std::string_view name) {
+    std::string_view name, std::size_t max_bytes) {
     const Result<std::string> joined = path_under(user_data_root_, name);
     if (!joined) return std::unexpected(joined.error());
     // lstat, so that a link pointing nowhere counts as there, and its read says what is wrong.
     struct stat status {};
     if (::lstat(joined->c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
     ++file_reads_;
-    auto bytes = read_whole_file(*joined);
+    auto bytes = read_whole_file(*joined, max_bytes);
     if (!bytes) return std::unexpected(bytes.error());
     return std::optional(std::move(*bytes));
 }
