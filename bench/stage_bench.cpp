@@ -117,7 +117,7 @@ void count_scene(benchmark::State& state, test_support::StageHarness& h) {
 void BM_StageUpdate(benchmark::State& state) {
     BusyStage busy;
     test_support::StageHarness& h = busy.harness();
-    const game::StageContext context{h.save(), h.resources(), h.random()};
+    const game::StageContext context{h.save(), h.resources(), h.random(), h.settings()};
     int frame = 0;
     for (auto _ : state) {
         if (++frame % refill_every == 0) busy.refill();
@@ -146,7 +146,7 @@ void BM_StageDraw(benchmark::State& state) {
         const Collected collected;
         lumora::Graphics graphics = handle.graphics();
         (void)graphics.begin_texture(target);
-        game::draw_wave_defense(handle, h.stage(), h.save(), h.resources());
+        game::draw_wave_defense(handle, h.stage(), h.save(), h.resources(), h.settings());
         graphics.render_texture();
         (void)graphics.begin();
         const lumora::Vec2 screen = graphics.screen_size();

@@ -1,8 +1,9 @@
 #include "save/settings_file.hpp"
 
+#include <algorithm>
 #include <ostream>
 
-#include "resources/json_fields.hpp"
+#include "controls/bindings_json.hpp"
 
 namespace game {
 
@@ -11,11 +12,16 @@ namespace {
 // Far beyond the few lines the game writes, so that a newer game's file still reads.
 constexpr lumora::JsonLimits settings_limits{.max_bytes = 64 * 1024, .max_depth = 16};
 
+constexpr std::string_view known_keys[] = {"language", "controls", "teach_survival", "teach_story"};
+
 }  // namespace
 
 std::string encode_settings(const Settings& settings) {
-    Json json = Json::object();
+    Json json = settings.unknown.is_object() ? settings.unknown : Json::object();
     if (settings.language) json["language"] = *settings.language;
+    json["controls"] = encode_bindings(settings.controls);
+    json["teach_survival"] = settings.teach_survival;
+    json["teach_story"] = settings.teach_story;
     return json.dump(2) + "\n";
 }
 
@@ -24,6 +30,19 @@ lumora::Result<Settings> decode_settings(std::string_view text) {
     if (!document) return std::unexpected(document.error());
     FieldReader fields;
     Settings settings{.language = fields.optional<std::string>(*document, "language")};
+    settings.teach_survival = fields.optional<bool>(*document, "teach_survival").value_or(true);
+    settings.teach_story = fields.optional<bool>(*document, "teach_story").value_or(true);
+    if (const auto controls = document->find("controls");
+        !fields.failed() && controls != document->end()) {
+        lumora::Result<Bindings> bindings = decode_bindings(*controls);
+        if (!bindings) return std::unexpected(bindings.error());
+        settings.controls = *bindings;
+    }
+    for (const auto& [key, value] : document->items()) {
+        if (std::ranges::find(known_keys, key) == std::end(known_keys)) {
+            settings.unknown[key] = value;
+        }
+    }
     return fields.finish(std::move(settings));
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 // The choices kept in a small file of their own beside the save file, "settings.json", so the
-// save record's layout never changes for them: today the language the player chose.
+// save record's layout never changes for them: the language the player chose, the controls
+// (controls/bindings_json) and which modes still teach their controls in play.
 //
-// The file is a JSON object, {"language": "Español"}; keys the game does not know are let be,
-// so an older game reads a newer file. It is read once at start and written, through the same
-// temporary file and rename as the save file, when the player has chosen a new language and
-// closed the options panel.
+// The file is a JSON object, {"language": "Español", "controls": {...}, "teach_survival":
+// false}; keys the game does not know are let be, read and written back as they were, so an
+// older game reads a newer file and keeps what it added. It is read once at start and written,
+// through the same temporary file and rename as the save file, when a choice changes.
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "controls/bindings.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/error.hpp"
+#include "resources/json_fields.hpp"
 
 namespace game {
 
@@ -22,13 +25,20 @@ inline constexpr std::string_view settings_file_name = "settings.json";
 struct Settings {
     // The language as the content names it; none until the player picks one.
     std::optional<std::string> language;
+    Bindings controls = default_bindings();
+    // Whether the next stage of the mode shows its controls where they are used: until a
+    // save's first stage of that mode, and again once the player asks for it in Options.
+    bool teach_survival = true;
+    bool teach_story = true;
+    Json unknown = Json::object();  // keys of a newer game, written back untouched
     bool operator==(const Settings&) const = default;
 };
 
 std::string encode_settings(const Settings& settings);
 
 // Fails, saying what is wrong, on text that is not a JSON object (the reader's message names
-// line and column) or a language that is not text.
+// line and column), a language that is not text, controls the game cannot play with or a
+// teaching flag that is not true or false.
 lumora::Result<Settings> decode_settings(std::string_view text);
 
 // The settings of the file. A missing file gives none, silently: that is the first start. A

@@ -14,6 +14,7 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "stage/wave_queue.hpp"
+#include "ui/teaching_prompts.hpp"
 #include "widgets/options_widget.hpp"
 #include "widgets/screen_fade.hpp"
 
@@ -73,6 +74,7 @@ struct WaveDefenseState {
     bool shake_enabled = true;     // fewer than two players
     std::int8_t village_hp = village_full_hp;
     bool uses_gamepad_prompts = false;
+    TeachingPrompts teaching;  // a first stage's controls, drawn over the field
 };
 
 // Adds the points of `amount`, scaled by the fast-forward bonus and the score multiplier of

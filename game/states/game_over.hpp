@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.hpp"
 #include "kinds.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/world.hpp"
@@ -47,7 +48,8 @@ struct GameOverStart {
 void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
                      const ResourceManifest& resources, const GameOverStart& start);
 // Either player's buttons count. Taunts draw their texts, drift and timing from `random`.
-ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random);
+ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random,
+                              const Bindings& bindings);
 void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over);
 
 // The line under the title: the label "wave" and the wave reached, counted from 1 as the

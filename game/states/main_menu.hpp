@@ -9,6 +9,7 @@
 #include "lumora/world.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "widgets/options_widget.hpp"
 #include "widgets/screen_fade.hpp"
@@ -28,10 +29,12 @@ struct MainMenuState {
     bool uses_gamepad_prompts = false;  // the options panel shows the last device's prompts
 };
 
-// What the menu reaches outside itself: the shared options and the manifest they change.
+// What the menu reaches outside itself: the shared options, the manifest they change and the
+// settings (the controls in force among them).
 struct MenuContext {
     SaveData& save;
     ResourceManifest& resources;
+    Settings& settings;
 };
 
 void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
@@ -39,7 +42,7 @@ void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
 ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
                               MenuContext context);
 void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, const SaveData& save,
-                    const ResourceManifest& resources);
+                    const ResourceManifest& resources, const Settings& settings);
 
 // Starts "main_menu_loop" afresh on the music mixer.
 void restart_menu_music(lumora::EngineHandle& handle, const ResourceManifest& resources);

@@ -271,15 +271,15 @@ bool pan_camera(StoryCardState& story, float delta) {
     return arrived;
 }
 
-bool advance_pressed(const lumora::InputSnapshot& input) {
-    const PlayerInput player(input, 0);
+bool advance_pressed(const lumora::InputSnapshot& input, const Bindings& bindings) {
+    const PlayerInput player(input, bindings, 0);
     return player.pressed(Check::Start) || player.pressed(Check::Confirm) ||
            input.key_pressed(lumora::Key::Enter) ||
            input.gamepad_pressed(0, lumora::GamepadButton::Start);
 }
 
 void update_text(lumora::EngineHandle& handle, StoryCardState& story,
-                 const lumora::InputSnapshot& input, float delta) {
+                 const lumora::InputSnapshot& input, const Bindings& bindings, float delta) {
     if (story.scroll) {
         story.scroll->delay -= delta;
         if (story.scroll->delay > 0.0f || !pan_camera(story, delta)) return;
@@ -290,7 +290,7 @@ void update_text(lumora::EngineHandle& handle, StoryCardState& story,
     }
 
     story.text_timer += delta;
-    const bool advance = advance_pressed(input);
+    const bool advance = advance_pressed(input, bindings);
     lumora::Label* label = story.world.get<lumora::Label>(story.text_label);
     if (!label) return;
     const std::int64_t length = character_count(label->text);
@@ -376,18 +376,20 @@ void enter_story_card(lumora::EngineHandle& handle, StoryCardState& story,
     move_on(handle, story);
 }
 
-ScreenChange update_story_card(lumora::EngineHandle& handle, StoryCardState& story) {
+ScreenChange update_story_card(lumora::EngineHandle& handle, StoryCardState& story,
+                               const Bindings& bindings) {
     const lumora::InputSnapshot input = handle.input();
-    return run_story_card_frame(handle, story, input, handle.delta());
+    return run_story_card_frame(handle, story, input, bindings, handle.delta());
 }
 
 ScreenChange run_story_card_frame(lumora::EngineHandle& handle, StoryCardState& story,
-                                  const lumora::InputSnapshot& input, float delta) {
+                                  const lumora::InputSnapshot& input, const Bindings& bindings,
+                                  float delta) {
     lumora::update_all_aseprites(story.world, delta);
     switch_delayed_music(handle, story);
     switch (story.phase) {
         case StoryPhase::Showing: update_showing(handle, story, delta); break;
-        case StoryPhase::Text: update_text(handle, story, input, delta); break;
+        case StoryPhase::Text: update_text(handle, story, input, bindings, delta); break;
         case StoryPhase::FadingOut:
             story.fade_timer += delta;
             if (story.fade_timer >= fade_out_time) return chapter_over(story);

@@ -8,6 +8,7 @@
 #include "content_loading.hpp"
 #include "label_text.hpp"
 #include "lumora/label.hpp"
+#include "ui/prompt_glyphs.hpp"
 
 namespace game {
 
@@ -152,13 +153,14 @@ void enemy_counter(HudPainter& hud) {
     hud.image("grooble_icon", {enemy_counter_at.x + 24, enemy_counter_at.y - 6});
 }
 
-void speed_panel(HudPainter& hud) {
+void speed_panel(HudPainter& hud, lumora::EngineHandle& handle, const Bindings& bindings) {
     const std::uint64_t m = hud.stage().speed_multiplier;
     for (std::uint64_t k = 0; k < m; ++k) {
         hud.image("cursor", {speed_panel_at.x + 4.0f * static_cast<float>(k), speed_panel_at.y});
     }
-    hud.image(hud.stage().uses_gamepad_prompts ? "button_y" : "key_c",
-              {speed_panel_at.x - 14, speed_panel_at.y});
+    ScreenPainter prompt(handle, hud.stage().manifest, "HUD");
+    draw_prompt(prompt, bindings, 0, Check::Leaderboard, hud.stage().uses_gamepad_prompts,
+                {speed_panel_at.x - 14, speed_panel_at.y});
     hud.text(
         fill_in(label_text(hud.stage().manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),
         "pinch", 7, {speed_panel_at.x + 20, speed_panel_at.y});
@@ -197,7 +199,8 @@ std::string wave_panel_text(const WaveDefenseState& stage) {
                     {"{last}", std::to_string(stage.last_wave)}});
 }
 
-void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage) {
+void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage,
+              const Bindings& bindings) {
     HudPainter hud(handle, stage);
     hud.rect(500, 32, {0, 224}, black);
     hud.rect(500, 32, {0, 0}, black);
@@ -212,7 +215,7 @@ void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage) {
     }
     wave_panel(hud);
     enemy_counter(hud);
-    speed_panel(hud);
+    speed_panel(hud, handle, bindings);
     village_bar(hud);
 }
 

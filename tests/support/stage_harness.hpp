@@ -19,6 +19,7 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
 #include "support/screen_session.hpp"
@@ -31,6 +32,8 @@ struct StageSetup {
     std::uint64_t stage = 0;
     std::uint64_t seed = 7;
     game::SaveData save;
+    game::Settings settings;      // the controls in force among them
+    bool teach_controls = false;  // the stage shows its teaching prompts
 };
 
 // Keys held this frame; `pressed` ones went down this frame (held too).
@@ -75,6 +78,7 @@ public:
     game::WaveDefenseState& stage() { return stage_; }
     lumora::World& world() { return stage_.world; }
     game::SaveData& save() { return save_; }
+    game::Settings& settings() { return settings_; }
     game::ResourceManifest& resources() { return resources_; }
     game::Random& random() { return random_; }
     const game::ScreenChange& last_change() const { return last_change_; }
@@ -94,6 +98,7 @@ private:
     game::ResourceManifest resources_;
     game::GameData data_;
     game::SaveData save_;
+    game::Settings settings_;
     game::Random random_;
     game::ScreenChange last_change_ = game::screen_change::Stay{};
     ScreenSession session_;  // last: the engine starts once the stage's parts exist

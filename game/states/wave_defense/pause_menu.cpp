@@ -27,7 +27,7 @@ void resume(StageFrame& frame) {
 // the save file is written.
 void update_options_panel(StageFrame& frame, ResourceManifest& resources) {
     WaveDefenseState& stage = frame.stage;
-    if (!stage.options_panel->update(frame.engine, frame.save, resources)) return;
+    if (!stage.options_panel->update(frame.engine, frame.save, resources, frame.settings)) return;
     stage.options_panel.reset();
     stage.manifest = resources;
     write_save_at_moment(frame.engine, frame.save);
@@ -87,7 +87,8 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
 }
 
 void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage,
-                     const SaveData& save, const ResourceManifest& resources) {
+                     const SaveData& save, const ResourceManifest& resources,
+                     const Settings& settings) {
     lumora::Graphics graphics = handle.graphics();
     graphics.draw_color_rect({.width = 5000, .height = 5000, .color = {0, 0, 0, 130}}, {0, 0});
     graphics.draw_sprite(
@@ -105,7 +106,7 @@ void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage
                 {128 - 52, y - 3});
         }
     }
-    if (stage.options_panel) stage.options_panel->draw(handle, save, resources);
+    if (stage.options_panel) stage.options_panel->draw(handle, save, resources, settings);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources);
 
 void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage,
-                     const SaveData& save, const ResourceManifest& resources);
+                     const SaveData& save, const ResourceManifest& resources,
+                     const Settings& settings);
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "systems/grooble_king.hpp"
 #include "systems/hero_control.hpp"
 #include "ui/hud.hpp"
+#include "ui/teaching_prompts.hpp"
 
 namespace game {
 
@@ -234,6 +235,7 @@ void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
     stage.king_defeated = false;
     stage.rest_music.reset();
     stage.options_panel.reset();
+    stage.teaching = TeachingPrompts{.active = start.teach_controls};
     stage.fade.emplace(FadeKind::Opening);
 
     BuildContext b{handle, stage.world, stage.manifest, stage.game_data};
@@ -259,12 +261,15 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
                              StageContext context, const lumora::InputSnapshot& input,
                              float delta) {
     std::vector<AchievementKind> events;
-    StageFrame frame{stage, handle, input, context.save, context.random, events, delta};
-    stage.uses_gamepad_prompts = uses_gamepad_prompts(input, stage.uses_gamepad_prompts);
+    const Bindings& bindings = context.settings.controls;
+    StageFrame frame{stage,  handle, input,    context.save,    context.random,
+                     events, delta,  bindings, context.settings};
+    stage.uses_gamepad_prompts = uses_gamepad_prompts(input, bindings, stage.uses_gamepad_prompts);
     // An unplugged pad pauses the stage as the pause button would, hit stop or not, so that
     // nobody loses a life to a loose cable; plugging it back in leaves the menu to the player.
     const bool in_play =
         stage.phase == WavePhase::Playing || stage.phase == WavePhase::Intermission;
+    if (in_play) follow_teaching(stage.teaching, input, bindings, stage.players.size(), delta);
     if (in_play && player_gamepad_lost(input, stage.players.size())) {
         pause_stage(stage, handle);
         return screen_change::Stay{};
@@ -286,12 +291,16 @@ ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState&
 }
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
-                       const SaveData& save, const ResourceManifest& resources) {
+                       const SaveData& save, const ResourceManifest& resources,
+                       const Settings& settings) {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(stage.world); !drawn) {
         lumora::fatal("Unable to draw the stage", drawn.error());
     }
-    draw_hud(handle, stage);
+    draw_hud(handle, stage, settings.controls);
+    if (stage.phase == WavePhase::Playing || stage.phase == WavePhase::Intermission) {
+        draw_teaching_prompts(handle, stage, settings.controls);
+    }
     if (stage.phase == WavePhase::GameOverFade || stage.phase == WavePhase::StageClearFade) {
         draw_end_darkening(graphics, stage.end_timer);
     }
@@ -301,7 +310,9 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
         }
     }
     // Over the fade: a stage paused while it opens shows its menu whole.
-    if (stage.phase == WavePhase::Paused) draw_pause_menu(handle, stage, save, resources);
+    if (stage.phase == WavePhase::Paused) {
+        draw_pause_menu(handle, stage, save, resources, settings);
+    }
 }
 
 }  // namespace game

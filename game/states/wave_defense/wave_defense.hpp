@@ -10,17 +10,20 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
 
 namespace game {
 
 // What the stage reaches outside itself: GameRoot's save record (options, achievements),
-// manifest (the options panel edits its language) and generator.
+// manifest (the options panel edits its language), generator and settings (the controls in
+// force; the options panel edits them).
 struct StageContext {
     SaveData& save;
     ResourceManifest& resources;
     Random& random;
+    Settings& settings;
 };
 
 struct StageStart {
@@ -30,6 +33,7 @@ struct StageStart {
     std::vector<PlayerPick> players;
     std::vector<SkinKind> unlocked_skins;
     std::optional<lumora::InstanceId> carried_music;
+    bool teach_controls = false;  // the stage shows its controls where they are used
 };
 
 void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
@@ -45,6 +49,7 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
                              StageContext context, const lumora::InputSnapshot& input, float delta);
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
-                       const SaveData& save, const ResourceManifest& resources);
+                       const SaveData& save, const ResourceManifest& resources,
+                       const Settings& settings);
 
 }  // namespace game
