@@ -209,7 +209,8 @@ void draw_prompt_to_move_on(ScreenPainter& paint, const LeaderboardState& board,
                             const Bindings& bindings, std::string_view label_key) {
     paint.rect(80, 18, panel_color, next_plate_at);  // the grass under it is bright
     paint.text(first_label_text(board.resources, label_key), {}, next_text_at);
-    draw_prompt(paint, bindings, 0, Check::Start, board.uses_gamepad_prompts, next_prompt_at);
+    draw_prompt(paint, bindings, 0, Check::Start, board.uses_gamepad_prompts, next_prompt_at,
+                GlyphGrows::Leftwards);
 }
 
 void draw_headers(ScreenPainter& paint, const LeaderboardState& board) {

@@ -394,8 +394,7 @@ void draw_back_hint(lumora::EngineHandle& handle, const ResourceManifest& manife
     paint.image("back_icon", {16, 224});
     paint.text(first_label_text(manifest, "back_button"), {}, {45, 228});
     // Clear of the text's last letter; a wider cap grows to the right.
-    const float half = static_cast<float>(glyph_width(prompt)) / 2.0f;
-    draw_glyph(paint, prompt, {68.0f + half, 216});
+    draw_glyph(paint, prompt, glyph_centre(prompt, {74, 216}, GlyphGrows::Rightwards));
 }
 
 namespace {
@@ -420,7 +419,7 @@ void draw_player_panel(ScreenPainter& paint, const SurvivalSelectState& select,
     paint.text(first_label_text(select.resources, "details_prompt"), {.font = "pinch", .size = 7},
                at.details_text);
     draw_prompt(paint, bindings, slot.player, Check::Details, select.uses_gamepad_prompts,
-                at.details_prompt);
+                at.details_prompt, GlyphGrows::Leftwards);
 
     // A skin's own lock decides its text; the default skin goes with its hero.
     const bool described = pick.skin == SkinKind::Default
@@ -479,7 +478,8 @@ void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectStat
     paint.rect(36, 9, hint_plate, {232, 192});
     paint.text(first_label_text(select.resources, "leaderboard_hint"), {.font = "pinch", .size = 7},
                {232, 196});
-    draw_prompt(paint, bindings, 0, Check::Leaderboard, select.uses_gamepad_prompts, {208, 194});
+    draw_prompt(paint, bindings, 0, Check::Leaderboard, select.uses_gamepad_prompts, {208, 194},
+                GlyphGrows::Leftwards);
     draw_back_hint(
         handle, select.resources,
         prompt_glyph(select.resources, bindings, 0, Check::Back, select.uses_gamepad_prompts));

@@ -160,7 +160,7 @@ void speed_panel(HudPainter& hud, lumora::EngineHandle& handle, const Bindings& 
     }
     ScreenPainter prompt(handle, hud.stage().manifest, "HUD");
     draw_prompt(prompt, bindings, 0, Check::Leaderboard, hud.stage().uses_gamepad_prompts,
-                {speed_panel_at.x - 14, speed_panel_at.y});
+                {speed_panel_at.x - 14, speed_panel_at.y}, GlyphGrows::Leftwards);
     hud.text(
         fill_in(label_text(hud.stage().manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),
         "pinch", 7, {speed_panel_at.x + 20, speed_panel_at.y});

@@ -182,9 +182,20 @@ Glyph prompt_glyph(const ResourceManifest& manifest, const Bindings& bindings, s
                    : key_glyph(manifest, bound.key(check));
 }
 
+lumora::Position glyph_centre(const Glyph& glyph, lumora::Position at, GlyphGrows grows) {
+    const float extra = (static_cast<float>(glyph_width(glyph)) - 12.0f) / 2.0f;
+    switch (grows) {
+        case GlyphGrows::BothWays: return at;
+        case GlyphGrows::Leftwards: return {at.x - extra, at.y};
+        case GlyphGrows::Rightwards: return {at.x + extra, at.y};
+    }
+    return at;
+}
+
 void draw_prompt(ScreenPainter& paint, const Bindings& bindings, std::size_t player, Check check,
-                 bool gamepad, lumora::Position at) {
-    draw_glyph(paint, prompt_glyph(paint.manifest(), bindings, player, check, gamepad), at);
+                 bool gamepad, lumora::Position at, GlyphGrows grows) {
+    const Glyph glyph = prompt_glyph(paint.manifest(), bindings, player, check, gamepad);
+    draw_glyph(paint, glyph, glyph_centre(glyph, at, grows));
 }
 
 }  // namespace game

@@ -29,11 +29,18 @@ std::uint32_t glyph_width(const Glyph& glyph);
 void draw_glyph(ScreenPainter& paint, const Glyph& glyph, lumora::Position at,
                 std::uint8_t alpha = 255);
 
+// Which side of a prompt stays where the 12 px picture stood when a wider cap takes its place:
+// the side that faces the prompt's text.
+enum class GlyphGrows : std::uint8_t { BothWays, Leftwards, Rightwards };
+
+// The centre of a glyph that stands where a 12 px one centred on `at` would, growing as asked.
+lumora::Position glyph_centre(const Glyph& glyph, lumora::Position at, GlyphGrows grows);
+
 // The prompt for one player's action: its pad button when the screen shows pad prompts, its
 // key otherwise.
 Glyph prompt_glyph(const ResourceManifest& manifest, const Bindings& bindings, std::size_t player,
                    Check check, bool gamepad);
 void draw_prompt(ScreenPainter& paint, const Bindings& bindings, std::size_t player, Check check,
-                 bool gamepad, lumora::Position at);
+                 bool gamepad, lumora::Position at, GlyphGrows grows = GlyphGrows::BothWays);
 
 }  // namespace game

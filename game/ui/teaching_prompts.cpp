@@ -48,7 +48,7 @@ TextStyle caption_style(std::uint8_t alpha) {
             .color = {255, 255, 255, alpha}};
 }
 
-// A glyph with its caption to the right, on a dark plate so it reads over the grass.
+// A glyph with its caption to the right.
 void glyph_with_caption(ScreenPainter& paint, const Glyph& glyph, std::string caption,
                         lumora::Position at, std::uint8_t alpha) {
     const float half = static_cast<float>(glyph_width(glyph)) / 2.0f;

@@ -12,13 +12,16 @@ namespace game {
 
 namespace {
 
-constexpr float name_x = 30.0f;
+// A label stands at the centre of its box: names left-aligned in a 110 px box start at x 30.
+constexpr float name_width = 110.0f;
+constexpr float name_x = 30.0f + name_width / 2.0f;
 constexpr float key_x = 160.0f;
 constexpr float button_x = 205.0f;
 constexpr float player_row_y = 208.0f;
 constexpr float first_action_y = 192.0f;
 constexpr float row_step = 14.0f;
 constexpr lumora::Color waiting_ink{255, 216, 0, 255};
+constexpr lumora::Color selected_band{90, 84, 120, 255};
 
 float row_y(std::size_t row) {
     if (row == ControlsWidget::player_row) return player_row_y;
@@ -107,17 +110,17 @@ void ControlsWidget::draw(lumora::EngineHandle& handle, const Bindings& bindings
     ScreenPainter paint(handle, manifest, "controls panel");
     const TextStyle left{.font = "pinch",
                          .size = 7,
-                         .max_width = 110.0f,
+                         .max_width = name_width,
                          .alignment = lumora::HorizontalAlign::Left};
     const TextStyle centred{.font = "pinch", .size = 7, .max_width = 120.0f};
 
     const std::string player_text = fill_in(first_label_text(manifest, "controls_player"),
                                             {{"{player}", std::to_string(player_ + 1)}});
+    // The chosen row on a lighter band, the whole width of the panel's inside.
+    paint.rect(206, 12, selected_band, {128.0f, row_y(row_) - 4.0f});
     paint.text(player_text, centred, {128.0f, player_row_y});
-    if (row_ == player_row) {
-        paint.image_file("ui/arrow_left.png", {88.0f, player_row_y - 2.0f});
-        paint.image_file("ui/arrow_right.png", {168.0f, player_row_y - 2.0f});
-    }
+    paint.image_file("ui/arrow_left.png", {88.0f, player_row_y - 2.0f});
+    paint.image_file("ui/arrow_right.png", {168.0f, player_row_y - 2.0f});
 
     const std::vector<std::string> names = manifest.label("controls_actions");
     const PlayerBindings& bound = bindings.player(player_);
@@ -138,10 +141,10 @@ void ControlsWidget::draw(lumora::EngineHandle& handle, const Bindings& bindings
         draw_glyph(paint, button_glyph(manifest, bound.button(listed[i])), {button_x, y - 4.0f});
     }
     paint.text(first_label_text(manifest, "controls_reset"), left, {name_x, row_y(reset_row)});
-    if (row_ != player_row) paint.image_file("ui/arrow_right.png", {22.0f, row_y(row_) - 2.0f});
 
     paint.text(first_label_text(manifest, "save_and_return"), centred, {120.0f, 40.0f});
-    draw_prompt(paint, bindings, 0, Check::Back, gamepad_prompts, {170.0f, 37.0f});
+    draw_prompt(paint, bindings, 0, Check::Back, gamepad_prompts, {170.0f, 37.0f},
+                GlyphGrows::Rightwards);
 }
 
 }  // namespace game

@@ -278,7 +278,8 @@ void OptionsWidget::draw(lumora::EngineHandle& handle, const SaveData& options,
     draw_label_or_die(graphics, aligned_text(back, font, lumora::HorizontalAlign::Center),
                       {120, 40});
     ScreenPainter paint(handle, manifest, "options panel");
-    draw_prompt(paint, settings.controls, 0, Check::Back, gamepad_prompts_, {170, 37});
+    draw_prompt(paint, settings.controls, 0, Check::Back, gamepad_prompts_, {170, 37},
+                GlyphGrows::Rightwards);
 }
 
 void OptionsWidget::draw_row_value(lumora::EngineHandle& handle, std::uint8_t row,
