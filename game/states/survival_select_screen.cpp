@@ -471,7 +471,8 @@ void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectStat
     if (everyone_ready) {
         paint.image_file("ui/press_start_bg.png", {126, 100});
         paint.text(first_label_text(select.resources, "press_start"), {.size = 22}, {126, 108});
-        draw_prompt(paint, bindings, 0, Check::Start, select.uses_gamepad_prompts, {126, 88});
+        // Under the banner: the key "Press start" means.
+        draw_prompt(paint, bindings, 0, Check::Start, select.uses_gamepad_prompts, {126, 73});
     }
     paint.image("leaderboard_icon", {232, 216});
     // A dark plate under the hint: the cloud and the sky behind it are both pale.

@@ -1,6 +1,7 @@
 #include "ui/teaching_prompts.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "input_checks.hpp"
 #include "stage/wave_defense_state.hpp"
@@ -18,6 +19,17 @@ constexpr lumora::Position fast_forward_at{186, 44};
 // The field's bottom-left corner, over the band.
 constexpr lumora::Position pause_at{30, 44};
 constexpr float caption_gap = 10.0f;  // from a glyph's centre to its caption's left edge
+
+// Where a hero's own lessons stand around it. Player 2 starts 32 px above player 1: its
+// attack goes above it and its keys a little higher, so the two sets never meet.
+struct HeroLessonPlaces {
+    lumora::Vec2 move_cross;  // the centre of the four keys
+    lumora::Vec2 attack;
+};
+constexpr std::array<HeroLessonPlaces, player_count> hero_lesson_places{{
+    {{30.0f, 2.0f}, {-8.0f, -22.0f}},
+    {{30.0f, 8.0f}, {-20.0f, 26.0f}},
+}};
 
 std::size_t index_of(Lesson lesson) {
     return static_cast<std::size_t>(lesson);
@@ -61,7 +73,8 @@ void move_lesson(ScreenPainter& paint, const Bindings& bindings, std::size_t pla
     const ResourceManifest& manifest = paint.manifest();
     const PlayerBindings& bound = bindings.player(player);
     // A cross of the four keys right of the hero, its caption above it.
-    const lumora::Position centre{hero.x + 30.0f, hero.y + 2.0f};
+    const lumora::Vec2 offset = hero_lesson_places[player].move_cross;
+    const lumora::Position centre{hero.x + offset.x, hero.y + offset.y};
     draw_glyph(paint, key_glyph(manifest, bound.key(Check::Up)), {centre.x, centre.y + 13.0f},
                alpha);
     draw_glyph(paint, key_glyph(manifest, bound.key(Check::Left)), {centre.x - 13.0f, centre.y},
@@ -117,17 +130,19 @@ void draw_teaching_prompts(lumora::EngineHandle& handle, const WaveDefenseState&
         const lumora::Position hero{at->x + world_to_screen.x, at->y + world_to_screen.y};
         if (const std::uint8_t a = teaching.alpha(p, Lesson::Move); a > 0) {
             if (pad) {
+                const lumora::Vec2 offset = hero_lesson_places[p].move_cross;
                 glyph_with_caption(paint, button_glyph(manifest, lumora::GamepadButton::DpadUp),
                                    first_label_text(manifest, "teach_move"),
-                                   {hero.x + 18.0f, hero.y + 8.0f}, a);
+                                   {hero.x + offset.x - 12.0f, hero.y + offset.y}, a);
             } else {
                 move_lesson(paint, bindings, p, hero, a);
             }
         }
         if (const std::uint8_t a = teaching.alpha(p, Lesson::Attack); a > 0) {
+            const lumora::Vec2 offset = hero_lesson_places[p].attack;
             glyph_with_caption(paint, prompt_glyph(manifest, bindings, p, Check::Confirm, pad),
                                first_label_text(manifest, "teach_attack"),
-                               {hero.x - 8.0f, hero.y - 22.0f}, a);
+                               {hero.x + offset.x, hero.y + offset.y}, a);
         }
     }
     if (const std::uint8_t a = teaching.alpha(0, Lesson::FastForward); a > 0) {
