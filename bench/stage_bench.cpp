@@ -60,7 +60,7 @@ public:
             throw std::runtime_error("the stage never started playing");
         }
         h.stage().spawn_queue.clear();  // the field is filled here, not by the waves
-        h.stage().rocks_enabled = false;
+        h.stage().run.rocks_enabled = false;
         h.with_engine(
             [&](lumora::EngineHandle& handle) { game::bless_heroes(handle, h.stage(), false); });
         refill();
@@ -117,7 +117,7 @@ void count_scene(benchmark::State& state, test_support::StageHarness& h) {
 void BM_StageUpdate(benchmark::State& state) {
     BusyStage busy;
     test_support::StageHarness& h = busy.harness();
-    const game::StageContext context{h.save(), h.resources(), h.random(), h.settings()};
+    const game::StageContext context = h.context();
     int frame = 0;
     for (auto _ : state) {
         if (++frame % refill_every == 0) busy.refill();
@@ -146,7 +146,8 @@ void BM_StageDraw(benchmark::State& state) {
         const Collected collected;
         lumora::Graphics graphics = handle.graphics();
         (void)graphics.begin_texture(target);
-        game::draw_wave_defense(handle, h.stage(), h.save(), h.resources(), h.settings());
+        game::draw_wave_defense(handle, h.stage(), h.save(), h.resources(), h.options_panel(),
+                                h.settings());
         graphics.render_texture();
         (void)graphics.begin();
         const lumora::Vec2 screen = graphics.screen_size();

@@ -113,8 +113,9 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
         case ScreenState::MainMenu:
             return update_main_menu(handle, main_menu_, {save_data_, resources_, settings_});
         case ScreenState::WaveDefense:
-            return update_wave_defense(handle, wave_defense_,
-                                       {save_data_, resources_, random_, settings_});
+            return update_wave_defense(
+                handle, wave_defense_,
+                {save_data_, resources_, random_, stage_options_, settings_});
         case ScreenState::SurvivalSelect:
             return update_survival_select(handle, survival_select_, settings_.controls);
         case ScreenState::GameOver:
@@ -166,6 +167,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
 
 void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start) {
     state_ = ScreenState::WaveDefense;
+    stage_options_.reset();
     // A mode teaches its controls in its first stage, then not again until asked in Options.
     bool& teach = start.survival ? settings_.teach_survival : settings_.teach_story;
     const bool teach_controls = teach;
@@ -196,13 +198,14 @@ void GameRoot::enter_leaderboard_screen(lumora::EngineHandle& handle, Leaderboar
 
 void GameRoot::enter_main_menu_screen(lumora::EngineHandle& handle, bool restart_music) {
     wave_defense_ = WaveDefenseState{};
+    stage_options_.reset();
     enter_main_menu(handle, main_menu_, resources_, restart_music);
     write_save_at_moment(handle, save_data_);
 }
 
 bool GameRoot::options_panel_open() const {
     return (state_ == ScreenState::MainMenu && main_menu_.options_panel) ||
-           (state_ == ScreenState::WaveDefense && wave_defense_.options_panel);
+           (state_ == ScreenState::WaveDefense && stage_options_);
 }
 
 void GameRoot::keep_settings(lumora::EngineHandle& handle) {
@@ -237,7 +240,8 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
             draw_main_menu(handle, main_menu_, save_data_, resources_, settings_);
             break;
         case ScreenState::WaveDefense:
-            draw_wave_defense(handle, wave_defense_, save_data_, resources_, settings_);
+            draw_wave_defense(handle, wave_defense_, save_data_, resources_, stage_options_,
+                              settings_);
             break;
         case ScreenState::SurvivalSelect:
             draw_survival_select(handle, survival_select_, settings_.controls);

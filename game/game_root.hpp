@@ -49,6 +49,8 @@ public:
     const StoryCardState& story_card() const { return story_card_; }
     const WaveDefenseState& wave_defense() const { return wave_defense_; }
     WaveDefenseState& wave_defense() { return wave_defense_; }
+    // The options panel a paused stage's menu opened, if any.
+    const std::optional<OptionsWidget>& stage_options_panel() const { return stage_options_; }
     const GameOverState& game_over() const { return game_over_; }
     const SurvivalSelectState& survival_select() const { return survival_select_; }
     const LeaderboardState& leaderboard() const { return leaderboard_; }
@@ -78,6 +80,7 @@ private:
     MainMenuState main_menu_;
     StoryCardState story_card_;
     WaveDefenseState wave_defense_;
+    std::optional<OptionsWidget> stage_options_;
     GameOverState game_over_;
     SurvivalSelectState survival_select_;
     LeaderboardState leaderboard_;

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "builders/build_context.hpp"
 #include "components/actor.hpp"
 #include "components/enemy.hpp"
 #include "components/hero.hpp"
@@ -23,17 +26,18 @@
 
 namespace game {
 
-// What every builder takes: the engine (for loading), the world it builds in, and the
-// stage's manifest and data. Build one per use; keep none of its references.
-struct BuildContext {
-    lumora::EngineHandle& engine;
-    lumora::World& world;
-    const ResourceManifest& manifest;
-    const GameData& data;
-};
+// What a collider is, as one bit of its collision groups (membership, filter): two colliders
+// meet when each one's membership is in the other's filter.
+namespace collision_bit {
+inline constexpr std::uint16_t prop = 1;  // walls, cards, rocks and attack areas
+inline constexpr std::uint16_t hero = 2;
+inline constexpr std::uint16_t enemy = 4;
+inline constexpr std::uint16_t village = 8;  // the line the enemies walk to
+}  // namespace collision_bit
 
 // Hero hit boxes and hammer sparks: they meet enemies, rocks and one another.
-inline constexpr lumora::CollisionGroups attack_area_groups{1, 5};
+inline constexpr lumora::CollisionGroups attack_area_groups{
+    collision_bit::prop, collision_bit::prop | collision_bit::enemy};
 
 // The collision groups by the names the data files use: (membership, filter) pairs. Nothing
 // for a name that is not a group.
@@ -43,10 +47,12 @@ std::optional<lumora::CollisionGroups> collision_group(std::string_view name);
 // body. Fails with "Unable to build collision boxes for " + key when it has no body.
 lumora::Status build_collision_boxes(BuildContext& b, lumora::Entity entity, std::string_view key);
 
-// The manifest sheet key of a pick; a skin of another class falls back to the class's own.
-std::string_view hero_sheet_key(HeroKind hero, SkinKind skin);
 // The class's name in the hit-box and collision-box tables.
 std::string_view hero_class_name(HeroKind hero);
+
+// The field: its map, the walls that keep the heroes on it and the village line.
+void build_field(BuildContext& b);
+lumora::Entity build_stage_camera(BuildContext& b);
 
 // Heroes.
 lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t blessings,
@@ -108,6 +114,23 @@ lumora::Entity build_bomb_effect(BuildContext& b, lumora::Position at);
 lumora::Entity build_party_pop_effect(BuildContext& b, lumora::Position at);
 lumora::Entity build_time_card_effect(BuildContext& b, lumora::Entity hero, float duration);
 lumora::Entity build_score_multiplier_effect(BuildContext& b, lumora::Entity hero, float duration);
+// The wave's title in the middle of the field, blinking for 3 s.
+lumora::Entity build_wave_title(BuildContext& b, std::string text);
+
+// A sniper's shot as it is seen for a tenth of a second: a line along its path, and where it
+// struck, an impact just past its far end.
+struct ShotTrail {
+    lumora::Position centre;
+    float length = 0.0f;
+    bool charged = false;  // twice as thick
+    Facing direction = Facing::Down;
+    SkinKind skin = SkinKind::Default;
+    bool hit = false;
+};
+void build_shot_trail(BuildContext& b, const ShotTrail& trail);
+// The hums of a magi boss's growing beam: one sound from `at` after each delay, in seconds.
+std::vector<lumora::Entity> build_beam_hums(BuildContext& b, lumora::Position at,
+                                            std::span<const float> delays);
 
 // Cards and what they leave.
 lumora::Entity build_card(BuildContext& b, CardKind kind, float param_a, float param_b,

@@ -4,6 +4,7 @@
 
 #include "builders/builders.hpp"
 #include "builders/recipe_parts.hpp"
+#include "draw_layers.hpp"
 
 namespace game {
 
@@ -40,7 +41,7 @@ lumora::Entity build_card(BuildContext& b, CardKind kind, float param_a, float p
     lumora::Aseprite sheet =
         started(card_sheet(b, kind), {.tag = "spin", .loop = true, .offset = {0, 6}});
     const lumora::Entity card =
-        b.world.spawn_with(std::move(sheet), at, YSortKey{1000, 1},
+        b.world.spawn_with(std::move(sheet), at, YSortKey{},
                            BuffCard{.param_a = param_a, .param_b = param_b, .kind = kind});
     body_or_die(b, card);
     collision_boxes_or_die(b, card, "card");
@@ -49,7 +50,7 @@ lumora::Entity build_card(BuildContext& b, CardKind kind, float param_a, float p
 
 lumora::Entity build_ravenous_trap(BuildContext& b, lumora::Position at, std::uint64_t player) {
     lumora::Aseprite sheet = started(sheet_by_path(b, "cards/ravenous_trap"),
-                                     {.tag = "idle", .offset = {0, 3}, .z = 10});
+                                     {.tag = "idle", .offset = {0, 3}, .z = draw_layer::lying});
     const lumora::Entity trap =
         b.world.spawn_with(std::move(sheet), at, RavenousTrap{.owner = player});
     collider_or_die(b, body_or_die(b, trap), {.half_extents = {6, 6}, .sensor = true});

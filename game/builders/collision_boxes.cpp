@@ -14,16 +14,19 @@ struct NamedGroup {
     lumora::CollisionGroups groups;
 };
 
+using namespace collision_bit;
+
 // Heroes meet walls, enemies and attack areas; enemies pass the walls but meet heroes, attack
 // areas and the village line; cards touch heroes only.
+constexpr lumora::CollisionGroups enemy_groups{enemy, prop | hero | village};
 constexpr std::array<NamedGroup, 7> group_table{{
-    {"player", {2, 5}},
-    {"grooble", {4, 11}},
-    {"magi_laser", {4, 11}},
-    {"magi_boss", {4, 11}},
-    {"mungus", {4, 11}},
-    {"card", {1, 2}},
-    {"rock", {1, 11}},
+    {"player", {hero, prop | enemy}},
+    {"grooble", enemy_groups},
+    {"magi_laser", enemy_groups},
+    {"magi_boss", enemy_groups},
+    {"mungus", enemy_groups},
+    {"card", {prop, hero}},
+    {"rock", {prop, prop | hero | village}},
 }};
 
 }  // namespace

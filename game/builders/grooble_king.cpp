@@ -47,7 +47,7 @@ lumora::Entity build_grooble_king(BuildContext& b, lumora::Position at) {
         .death_scream_time = sheet.animation_duration("scream"),
     };
     const lumora::Entity king =
-        b.world.spawn_with(std::move(sheet), boss, at, Velocity{-24.0f, 0.0f}, YSortKey{1000, 1});
+        b.world.spawn_with(std::move(sheet), boss, at, Velocity{-24.0f, 0.0f}, YSortKey{});
     // A sensor in every group: it walks in through the field's wall and nothing stops it.
     collider_or_die(b, body_or_die(b, king), {.half_extents = {8, 8}, .sensor = true});
 

@@ -6,6 +6,7 @@
 #include "builders/builders.hpp"
 #include "builders/recipe_parts.hpp"
 #include "components/effect.hpp"
+#include "hero_looks.hpp"
 
 namespace game {
 
@@ -33,7 +34,6 @@ Hero hero_at_spawn(std::uint64_t player, std::uint64_t blessings, PlayerPick pic
     const HeroClassRow& row = class_row(pick.hero);
     Hero hero{
         .player_index = player,
-        .blessings = blessings,
         .move_speed = row.move_speed,
         .attack_delay = row.attack_delay,
         .attack_time = row.attack_time,
@@ -41,33 +41,12 @@ Hero hero_at_spawn(std::uint64_t player, std::uint64_t blessings, PlayerPick pic
         .hero_class = pick.hero,
         .skin = pick.skin,
     };
-    // A blessed boxer charges twice as long, once, however many blessings it has.
-    if (pick.hero == HeroKind::Boxing && blessings >= 1) {
-        hero.max_charge *= 2.0f;
-        hero.base_attack_time *= 2.0f;
-    }
+    // A hero that arrives blessed has had each blessing as a hero blessed in play.
+    for (std::uint64_t i = 0; i < blessings; ++i) hero.bless();
     return hero;
 }
 
 }  // namespace
-
-std::string_view hero_sheet_key(HeroKind hero, SkinKind skin) {
-    switch (hero) {
-        case HeroKind::Sowmire:
-            if (skin == SkinKind::SowmireHeroine) return "sowmire_heroine";
-            if (skin == SkinKind::CatsMcbats) return "cats_mcbats";
-            return "sowmire_hero";
-        case HeroKind::Boxing:
-            if (skin == SkinKind::VerdantBoxing) return "verdant_boxing_hero";
-            if (skin == SkinKind::Globule) return "globule";
-            return "boxing_hero";
-        case HeroKind::Sniper:
-            if (skin == SkinKind::WeasellyPunk) return "weaselly_punk";
-            if (skin == SkinKind::CyberSniper) return "cyber_sniper";
-            return "sniper_hero";
-    }
-    return "sowmire_hero";
-}
 
 std::string_view hero_class_name(HeroKind hero) {
     return class_row(hero).name;
@@ -75,11 +54,10 @@ std::string_view hero_class_name(HeroKind hero) {
 
 lumora::Entity build_hero(BuildContext& b, std::uint64_t player, std::uint64_t blessings,
                           PlayerPick pick, lumora::Position at) {
-    lumora::Aseprite sheet = started(sheet_by_key(b, hero_sheet_key(pick.hero, pick.skin)),
+    lumora::Aseprite sheet = started(sheet_by_key(b, look_name(pick.hero, pick.skin)),
                                      {.tag = "idle_down", .offset = {0, 6}});
-    const lumora::Entity hero =
-        b.world.spawn_with(std::move(sheet), hero_at_spawn(player, blessings, pick), at, Velocity{},
-                           YSortKey{1000, 1});
+    const lumora::Entity hero = b.world.spawn_with(
+        std::move(sheet), hero_at_spawn(player, blessings, pick), at, Velocity{}, YSortKey{});
     body_or_die(b, hero);
     const Hitboxes hitboxes = build_hitboxes(b, hero, hero_class_name(pick.hero));
     (void)b.world.insert(hero, hitboxes);
@@ -133,8 +111,8 @@ void build_blessing_effects(BuildContext& b, lumora::Entity hero) {
             started(sheet_by_path(b, path), {.tag = "bless", .offset = {0, offset_y}});
         const float length = sheet.animation_duration("bless");
         b.world.spawn_with(std::move(sheet), position,
-                           PositionTracker{.target = hero, .offset_y = tracker_y},
-                           YSortKey{1000, 1}, EntityLifetime{.lifetime = length});
+                           PositionTracker{.target = hero, .offset_y = tracker_y}, YSortKey{},
+                           EntityLifetime{.lifetime = length});
     };
     build_layer("heroes/fx/blessing_top", 8.0f, 1.0f);
     build_layer("heroes/fx/blessing_bottom", 10.0f, -1.0f);

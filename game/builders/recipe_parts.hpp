@@ -7,6 +7,8 @@
 
 #include "builders/builders.hpp"
 #include "content_loading.hpp"
+#include "draw_layers.hpp"
+#include "enemy_kinds.hpp"
 
 namespace game {
 
@@ -20,12 +22,16 @@ inline lumora::Aseprite sheet_by_path(BuildContext& b, std::string_view path) {
     return load_aseprite_files_or_die(b.engine, base + ".png", base + ".json");
 }
 
+inline lumora::Aseprite sheet_named(BuildContext& b, SheetName sheet) {
+    return sheet.by_path ? sheet_by_path(b, sheet.name) : sheet_by_key(b, sheet.name);
+}
+
 // The sheet with its drawing options set: the tag started (looped or once), offset, z.
 struct SheetStart {
     std::string_view tag;
     bool loop = false;
     lumora::Vec2 offset;
-    float z = 1000.0f;
+    float z = draw_layer::actors;
 };
 inline lumora::Aseprite started(lumora::Aseprite sheet, const SheetStart& start) {
     if (!start.tag.empty()) {

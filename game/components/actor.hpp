@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "draw_layers.hpp"
 #include "lumora/entity.hpp"
 
 namespace game {
@@ -18,9 +19,9 @@ struct Velocity {
 };
 
 // Groups entities for depth sorting: within a group, lower on the screen draws on top.
-// Actors and effects that overlap by height use (1000, 1).
+// Actors and effects that overlap by height use the actors' layer, one step apart.
 struct YSortKey {
-    std::uint32_t base = 1000;
+    std::uint32_t base = static_cast<std::uint32_t>(draw_layer::actors);
     std::uint32_t step = 1;
 };
 

@@ -6,33 +6,24 @@
 #include <optional>
 #include <vector>
 
+#include "enemy_kinds.hpp"
 #include "lumora/entity.hpp"
 
 namespace game {
-
-// A walking grooble's variant. 4 is not used; 5 and 6 are the bombers.
-enum class GroobleKind : std::uint8_t {
-    Plain = 0,
-    Armored = 1,
-    Flame = 2,
-    ArmoredFlame = 3,
-    Bomber = 5,
-    ArmoredBomber = 6,
-};
 
 enum class GroobleState : std::uint8_t { Walking = 0, Dead = 1, LayingEgg = 2 };
 
 struct Grooble {
     std::uint64_t last_hitter = 0;  // player index the kill's score goes to
-    float speed = 25.0f;            // units per second
-    std::uint32_t score = 1000;
+    float speed = enemy_row(EnemyKind::Grooble).speed;
+    std::uint32_t score = enemy_row(EnemyKind::Grooble).score;
     float walk_elapsed = 0.0f;  // since the last egg (bombers); random at spawn
     float egg_interval = 4.5f;
     float dead_elapsed = 0.0f;
     float dead_time = 0.0f;  // 0: removed in the step that finds it dead
     float egg_elapsed = 0.0f;
     float egg_lay_time = 1.0f;  // the "lay_egg_bomb" tag's length for bombers
-    std::int8_t hp = 1;
+    std::int8_t hp = enemy_row(EnemyKind::Grooble).hp;
     GroobleState state = GroobleState::Walking;
     GroobleKind kind = GroobleKind::Plain;
     bool hit = false;  // took damage since the hat last looked
@@ -65,16 +56,16 @@ struct Mungus {
     std::uint64_t last_hitter = 0;
     float downed_elapsed = 0.0f;
     float rise_elapsed = 0.0f;
-    std::uint32_t score = 1250;
+    std::uint32_t score = enemy_row(EnemyKind::Mungus).score;
     MungusState state = MungusState::Walking;
-    std::int8_t hp = 2;
+    std::int8_t hp = enemy_row(EnemyKind::Mungus).hp;
 };
 
 struct MungusCommander {
     std::uint64_t last_hitter = 0;
     float shake_elapsed = 0.0f;
     bool shaking = false;
-    std::int8_t hp = 1;
+    std::int8_t hp = enemy_row(EnemyKind::MungusCommander).hp;
 };
 
 struct MungusCommanderSpore {};
@@ -87,7 +78,7 @@ struct MagiBoss {
     float elapsed = 0.0f;                  // in the current state
     std::optional<lumora::Entity> laser;
     MagiState state = MagiState::Intro;
-    std::int8_t hp = 4;  // three hurts, the fourth hit ends it
+    std::int8_t hp = enemy_row(EnemyKind::MagiBoss).hp;
 };
 
 struct MagiLaser {
@@ -109,9 +100,9 @@ struct FlameEffect {
 
 struct RollingRock {
     std::uint64_t last_hitter = 0;
-    float speed = 65.0f;
-    std::uint32_t score = 250;
-    std::int8_t hp = 1;
+    float speed = enemy_row(EnemyKind::RollingRock).speed;
+    std::uint32_t score = enemy_row(EnemyKind::RollingRock).score;
+    std::int8_t hp = enemy_row(EnemyKind::RollingRock).hp;
     bool destroyed = false;
     bool just_destroyed = false;
 };

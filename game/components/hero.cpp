@@ -22,4 +22,12 @@ bool Hero::take_damage(std::int8_t amount) {
     return hurt;
 }
 
+void Hero::bless() {
+    if (hero_class == HeroKind::Boxing && blessings == 0) {
+        max_charge *= 2.0f;
+        base_attack_time *= 2.0f;
+    }
+    ++blessings;
+}
+
 }  // namespace game

@@ -59,6 +59,10 @@ struct Hero {
     // down. True when hit points were lost: the caller plays "hero_damaged". Every hit that
     // is not ignored restarts the invulnerability, also on a downed hero.
     bool take_damage(std::int8_t amount);
+
+    // One more blessing. A boxer's charge, and so its punch, lasts twice as long from its first
+    // blessing on, however many follow.
+    void bless();
 };
 
 // The hero's four attack areas.

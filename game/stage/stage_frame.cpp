@@ -3,6 +3,7 @@
 #include <string>
 
 #include "achievements.hpp"
+#include "builders/builders.hpp"
 #include "content_loading.hpp"
 #include "label_text.hpp"
 
@@ -34,12 +35,7 @@ void bless_heroes(lumora::EngineHandle& engine, WaveDefenseState& stage, bool vi
         const lumora::Entity entity = stage.heroes[k];
         Hero* hero = stage.world.get<Hero>(entity);
         if (!hero) continue;
-        // A boxer's longer charge comes with its first blessing only.
-        if (hero->hero_class == HeroKind::Boxing && hero->blessings == 0) {
-            hero->max_charge *= 2.0f;
-            hero->base_attack_time *= 2.0f;
-        }
-        ++hero->blessings;
+        hero->bless();
         toasts.push_back(fill_in(label_text(stage.manifest, "toast_blessed", 0),
                                  {{"{player}", std::to_string(k + 1)}}));
         if (visible) build_blessing_effects(b, entity);

@@ -5,10 +5,11 @@
 // engine handle, so a test can run a stage with a fixed delta and a scripted snapshot.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
-#include "builders/builders.hpp"
+#include "builders/build_context.hpp"
 #include "components/hero.hpp"
 #include "input_checks.hpp"
 #include "kinds.hpp"

@@ -1,5 +1,7 @@
 #include "stage/wave_defense_state.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "components/enemy.hpp"
@@ -16,7 +18,7 @@ float speed_score_factor(std::uint64_t speed_multiplier) {
 }
 
 std::uint32_t award_score(WaveDefenseState& stage, std::uint32_t amount, std::uint64_t player) {
-    float factor = speed_score_factor(stage.speed_multiplier);
+    float factor = speed_score_factor(stage.run.speed_multiplier);
     bool multiplied = false;
     stage.world.each<Hero, ScoreMultiplier>(
         [&](lumora::Entity, const Hero& hero, const ScoreMultiplier& multiplier) {
@@ -32,6 +34,13 @@ std::uint32_t award_score(WaveDefenseState& stage, std::uint32_t amount, std::ui
         if (hero.player_index == player && !hero.ghost) hero.score += points;
     });
     return points;
+}
+
+SpawnQueue wave_queue_for(const WaveDefenseState& stage, Random& random) {
+    const std::uint64_t level = stage.survival ? stage.wave : stage.wave + 3 * stage.stage;
+    const std::uint64_t players = stage.survival ? stage.players.size() : 1;
+    return build_wave_queue(static_cast<std::uint32_t>(std::min<std::uint64_t>(level, UINT32_MAX)),
+                            players, stage.game_data, random);
 }
 
 std::uint64_t active_enemy_count(const WaveDefenseState& stage) {

@@ -15,7 +15,6 @@
 #include "resources/resource_manifest.hpp"
 #include "stage/wave_queue.hpp"
 #include "ui/teaching_prompts.hpp"
-#include "widgets/options_widget.hpp"
 #include "widgets/screen_fade.hpp"
 
 namespace game {
@@ -35,11 +34,26 @@ enum class WavePhase : std::uint8_t {
     HeroesRest = 11,     // the heroes fell after the King's defeat
 };
 
+// What a run carries from one stage of it to the next: the fast-forward chosen, the pause
+// menu's place, the rock clock and whether rocks still come (the King stops them for good), a
+// hit stop under way and the prompts the players' devices call for. A run starts it afresh.
+struct RunCarry {
+    std::uint64_t speed_multiplier = 1;  // fast-forward, 1 to 3
+    std::uint64_t pause_cursor = 0;
+    float rock_timer = 0.0f;
+    float rock_interval = 15.0f;
+    bool rocks_enabled = true;
+    std::int8_t hit_stop_frames = 0;
+    bool uses_gamepad_prompts = false;
+};
+
+// Everything but `run` starts fresh with each stage.
 struct WaveDefenseState {
     static constexpr std::uint64_t story_last_wave = 3;
     static constexpr std::uint64_t survival_last_wave = 999;
     static constexpr std::int8_t village_full_hp = 8;
 
+    RunCarry run;
     lumora::World world;
     ResourceManifest manifest;  // the stage's own copy; refreshed when the options close
     GameData game_data;
@@ -49,31 +63,23 @@ struct WaveDefenseState {
     std::uint64_t wave = 0;   // the current wave, from 0
     std::uint64_t last_wave = story_last_wave;
     SpawnQueue spawn_queue;
-    std::uint64_t speed_multiplier = 1;  // fast-forward, 1 to 3
     std::vector<SkinKind> unlocked_skins;
     std::optional<ScreenFade> fade;
-    std::optional<OptionsWidget> options_panel;
     std::optional<lumora::InstanceId> music;
-    std::uint64_t pause_cursor = 0;
     // The music handed to the story card after the heroes fall in the final stage, with the
     // wall-clock second it started.
     std::optional<std::pair<lumora::InstanceId, double>> rest_music;
     float flood_timer = 0.0f;
     float lose_timer = 0.0f;
     float intermission_timer = 0.0f;
-    float rock_timer = 0.0f;
     float end_timer = 0.0f;
-    float rock_interval = 15.0f;
-    bool rocks_enabled = true;
     WavePhase phase = WavePhase::Opening;
     WavePhase paused_from = WavePhase::Playing;  // where resume goes back to
     bool king_defeated = false;
     bool survival = false;
-    std::int8_t hit_stop_frames = 0;
     bool hit_stop_enabled = true;  // fewer than two players
     bool shake_enabled = true;     // fewer than two players
     std::int8_t village_hp = village_full_hp;
-    bool uses_gamepad_prompts = false;
     TeachingPrompts teaching;  // a first stage's controls, drawn over the field
 };
 
@@ -81,6 +87,10 @@ struct WaveDefenseState {
 // one of the player's own heroes, to every non-ghost hero of the player; returns the points
 // added.
 std::uint32_t award_score(WaveDefenseState& stage, std::uint32_t amount, std::uint64_t player);
+
+// The queue of the current wave: survival plays the wave's own level sized for its players;
+// story stages play levels 0-2, 3-5 and 6-8, sized for one.
+SpawnQueue wave_queue_for(const WaveDefenseState& stage, Random& random);
 
 // Enemies that keep the wave going: walking groobles, magi bosses not dying, every mungus
 // and commander, and the entries still queued.

@@ -5,11 +5,12 @@
 #include "builders/builders.hpp"
 #include "components/actor.hpp"
 #include "content_loading.hpp"
+#include "hero_looks.hpp"
 #include "input_checks.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "systems/component_rules.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -124,7 +125,7 @@ void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
     for (std::size_t k = 0; k < over.players.size(); ++k) {
         const PlayerPick pick = over.players[k];
         lumora::Aseprite sheet =
-            load_aseprite_or_die(handle, over.resources, hero_sheet_key(pick.hero, pick.skin));
+            load_aseprite_or_die(handle, over.resources, look_name(pick.hero, pick.skin));
         sheet.play_and_loop("game_over_hover");
         const float x = over.players.size() == 1 ? 0.0f : -24.0f + 48.0f * static_cast<float>(k);
         over.world.spawn_with(std::move(sheet), lumora::Position{x, 0});

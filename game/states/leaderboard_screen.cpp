@@ -5,13 +5,14 @@
 
 #include "builders/builders.hpp"
 #include "content_loading.hpp"
+#include "hero_looks.hpp"
 #include "input_checks.hpp"
 #include "label_text.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "states/survival_select_screen.hpp"
 #include "ui/prompt_glyphs.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -295,8 +296,8 @@ void enter_leaderboard(lumora::EngineHandle& handle, LeaderboardState& board,
         const std::vector<PlayerPick>& picks = board.new_entry->players;
         const float first_x = 104.0f - 24.0f * static_cast<float>(picks.size() - 1);
         for (std::size_t k = 0; k < picks.size(); ++k) {
-            lumora::Aseprite sheet = load_aseprite_or_die(
-                handle, board.resources, hero_sheet_key(picks[k].hero, picks[k].skin));
+            lumora::Aseprite sheet = load_aseprite_or_die(handle, board.resources,
+                                                          look_name(picks[k].hero, picks[k].skin));
             sheet.play("idle_down");
             board.world.spawn_with(std::move(sheet),
                                    lumora::Position{first_x + 24.0f * static_cast<float>(k), 84});

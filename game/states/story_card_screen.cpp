@@ -8,7 +8,7 @@
 #include "input_checks.hpp"
 #include "lumora/label.hpp"
 #include "presentation.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

@@ -5,9 +5,10 @@
 
 #include "builders/builders.hpp"
 #include "content_loading.hpp"
+#include "hero_looks.hpp"
 #include "input_checks.hpp"
 #include "lumora/aseprite.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -27,9 +28,6 @@ lumora::Position cursor_position(const PlayerSlot& slot) {
     const lumora::Position column = column_position(slot.hero);
     return {column.x + (slot.player == 0 ? -8.0f : 8.0f), column.y + 32.0f};
 }
-
-constexpr std::array<std::string_view, select_column_count> column_sheets{
-    "sowmire_hero", "boxing_hero", "sniper_hero"};
 
 // Where one player's half of the card strip puts things, in screen space.
 struct PanelLayout {
@@ -133,8 +131,8 @@ void refresh_column_looks(lumora::EngineHandle& handle, SurvivalSelectState& sel
         if (wanted == at.shown) continue;
         at.shown = wanted;
         if (auto* sheet = select.world.get<lumora::Aseprite>(at.hero)) {
-            *sheet = load_aseprite_or_die(handle, select.resources,
-                                          hero_sheet_key(wanted.hero, wanted.skin));
+            *sheet =
+                load_aseprite_or_die(handle, select.resources, look_name(wanted.hero, wanted.skin));
         }
     }
 }
@@ -265,33 +263,8 @@ void remove_leaving_slots(SurvivalSelectState& select, const std::vector<std::si
 
 }  // namespace
 
-std::array<SkinKind, skins_per_hero> hero_skins(HeroKind hero) {
-    switch (hero) {
-        case HeroKind::Sowmire:
-            return {SkinKind::Default, SkinKind::SowmireHeroine, SkinKind::CatsMcbats};
-        case HeroKind::Boxing:
-            return {SkinKind::Default, SkinKind::VerdantBoxing, SkinKind::Globule};
-        case HeroKind::Sniper:
-            return {SkinKind::Default, SkinKind::CyberSniper, SkinKind::WeasellyPunk};
-    }
-    return hero_skins(HeroKind::Sowmire);
-}
-
 bool is_pick_unlocked(const SaveData& save, PlayerPick pick) {
     return contains(save.unlocked_heroes, pick.hero) && contains(save.unlocked_skins, pick.skin);
-}
-
-std::string_view pick_name(PlayerPick pick) {
-    switch (pick.skin) {
-        case SkinKind::Default: break;
-        case SkinKind::SowmireHeroine: return "sowmire_heroine";
-        case SkinKind::CatsMcbats: return "cats_mcbats";
-        case SkinKind::VerdantBoxing: return "verdant_boxing_hero";
-        case SkinKind::WeasellyPunk: return "weaselly_punk";
-        case SkinKind::CyberSniper: return "cyber_sniper";
-        case SkinKind::Globule: return "globule";
-    }
-    return column_sheets[static_cast<std::size_t>(pick.hero) % select_column_count];
 }
 
 void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
@@ -317,7 +290,8 @@ void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& se
         select.columns[column] = {
             .hero = select.world.spawn_with(
                 column_position(column),
-                load_aseprite_or_die(handle, select.resources, column_sheets[column])),
+                load_aseprite_or_die(handle, select.resources,
+                                     look_name(static_cast<HeroKind>(column), SkinKind::Default))),
             .backdrop = select.world.spawn_with(column_position(column), std::move(backdrop)),
             .shown = {static_cast<HeroKind>(column), SkinKind::Default},
         };
@@ -403,7 +377,7 @@ void draw_player_panel(ScreenPainter& paint, const SurvivalSelectState& select,
                        const Bindings& bindings, const PlayerSlot& slot) {
     const PanelLayout& at = panel_layouts[slot.player == 0 ? 0 : 1];
     const PlayerPick pick = current_pick(slot);
-    const std::string name(pick_name(pick));
+    const std::string name(look_name(pick.hero, pick.skin));
     paint.image(is_pick_unlocked(select.save, pick) ? name + "_pfp" : "locked_pfp", at.portrait);
     for (std::uint64_t i = 0; i < skins_per_hero; ++i) {
         const lumora::Position marker{at.markers_x,

@@ -26,7 +26,6 @@
 namespace game {
 
 inline constexpr std::size_t select_column_count = 3;
-inline constexpr std::size_t skins_per_hero = 3;
 
 struct PlayerSlot {
     std::uint64_t player = 0;       // 0 for player 1, 1 for player 2; also the input index
@@ -56,13 +55,8 @@ struct SurvivalSelectState {
     bool starting = false;  // from the confirmed start until the fade has closed
 };
 
-// The skins the skin cursor walks, in order, for each hero.
-std::array<SkinKind, skins_per_hero> hero_skins(HeroKind hero);
 // A pick can be readied when both its hero and its skin are unlocked.
 bool is_pick_unlocked(const SaveData& save, PlayerPick pick);
-// The name a pick's portrait and description keys are made from: the hero's for the
-// default skin, the skin's otherwise ("sowmire_hero", "cats_mcbats").
-std::string_view pick_name(PlayerPick pick);
 
 // A column's big card wears a padlock when its hero is locked or a player on it stands on a
 // locked skin: start or details there is refused.

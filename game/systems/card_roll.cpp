@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "builders/builders.hpp"
 #include "components/hero.hpp"
 #include "systems/cards.hpp"
 

@@ -10,10 +10,12 @@
 #include <optional>
 #include <string_view>
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 #include "components/hero.hpp"
 #include "lumora/aseprite.hpp"
-#include "systems/hits.hpp"
+#include "systems/contacts.hpp"
+#include "systems/damage.hpp"
 
 namespace game {
 
@@ -48,7 +50,6 @@ constexpr float slow_seconds = 4.0f;
 constexpr float card_blink_after = 3.0f;
 constexpr float card_blink_seconds = 3.0f;
 constexpr float ghost_clone_distance = 15.0f;
-constexpr std::int8_t enemy_bite = 10;
 
 struct LyingCard {
     lumora::Entity entity;
@@ -215,23 +216,6 @@ lumora::Position in_front_of(const lumora::World& world, lumora::Entity hero) {
     return {at.x + step.x * ghost_clone_distance, at.y + step.y * ghost_clone_distance};
 }
 
-void bomb(lumora::World& world, lumora::Entity enemy, std::uint64_t player) {
-    if (auto* grooble = world.get<Grooble>(enemy)) {
-        if (grooble->state != GroobleState::Dead) {
-            grooble->hp = static_cast<std::int8_t>(grooble->hp - enemy_bite);
-            grooble->hit = true;
-            grooble->last_hitter = player;
-            if (grooble->hp <= 0) grooble->state = GroobleState::Dead;
-        }
-        // A bombed enemy is worth less than one beaten by hand.
-        grooble->score = grooble->score / 2 + 250;
-    } else if (auto* mungus = world.get<Mungus>(enemy)) {
-        mungus->hp = 0;
-        mungus->last_hitter = player;
-        mungus->score = mungus->score / 2 + 250;
-    }
-}
-
 // What the loop listed, in the rules' order.
 void apply_listed(StageFrame& frame, const PickupQueues& queues) {
     lumora::World& world = frame.world();
@@ -263,7 +247,7 @@ void apply_listed(StageFrame& frame, const PickupQueues& queues) {
         const lumora::Position* at = world.get<lumora::Position>(enemy);
         if (!at) continue;
         const lumora::Position where = *at;
-        bomb(world, enemy, player);
+        strike_with_bomb(world, enemy, player);
         build_bomb_effect(b, where);
     }
 }
@@ -296,35 +280,6 @@ void card_step(StageFrame& frame) {
     score_picked(frame, queues.picked);
 }
 
-namespace {
-
-// Bites one enemy; true if it was one a trap bites.
-bool bite(lumora::World& world, lumora::Entity enemy, std::uint64_t owner) {
-    if (auto* grooble = world.get<Grooble>(enemy)) {
-        if (grooble->state == GroobleState::Dead) return false;
-        grooble->hp = static_cast<std::int8_t>(grooble->hp - enemy_bite);
-        grooble->hit = true;
-        grooble->last_hitter = owner;
-        if (grooble->hp <= 0) grooble->state = GroobleState::Dead;
-        return true;
-    }
-    if (auto* mungus = world.get<Mungus>(enemy)) {
-        if (mungus->state != MungusState::Walking) return false;
-        mungus->hp = static_cast<std::int8_t>(mungus->hp - enemy_bite);
-        mungus->last_hitter = owner;
-        if (mungus->hp == 1) mungus->state = MungusState::JustDowned;
-        return true;
-    }
-    if (auto* commander = world.get<MungusCommander>(enemy)) {
-        commander->hp = static_cast<std::int8_t>(commander->hp - enemy_bite);
-        commander->last_hitter = owner;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void trap_step(StageFrame& frame) {
     lumora::World& world = frame.world();
     std::vector<lumora::Entity> bitten;
@@ -333,7 +288,7 @@ void trap_step(StageFrame& frame) {
             if (trap.snapped) return;
             bool bit = false;
             for (lumora::Entity other : contacts_of(world, entity)) {
-                bit = bite(world, other, trap.owner) || bit;
+                bit = strike_with_bite(world, other, trap.owner) || bit;
             }
             if (!bit) return;
             sheet.play("snap");

@@ -2,7 +2,7 @@
 
 #include "components/enemy.hpp"
 #include "components/grooble_king.hpp"
-#include "systems/hits.hpp"
+#include "systems/contacts.hpp"
 
 namespace game {
 

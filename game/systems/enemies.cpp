@@ -7,19 +7,16 @@
 
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/cards.hpp"
-#include "systems/hits.hpp"
+#include "systems/contacts.hpp"
 
 namespace game {
 
 namespace {
-
-bool is_bomber(GroobleKind kind) {
-    return kind == GroobleKind::Bomber || kind == GroobleKind::ArmoredBomber;
-}
 
 struct GroobleQueues {
     std::vector<lumora::Entity> walkers;
@@ -109,7 +106,8 @@ void remove_dead_groobles(StageFrame& frame, const std::vector<Fallen>& dead) {
     for (const Fallen& fallen : dead) {
         drop_card(frame, fallen.at);
         const Grooble* grooble = frame.world().get<Grooble>(fallen.entity);
-        score_fallen(frame, fallen, grooble ? grooble->score : 1000, "death");
+        const EnemyRow& kind = enemy_row(EnemyKind::Grooble);
+        score_fallen(frame, fallen, kind, grooble ? grooble->score : kind.score);
     }
     if (!dead.empty()) play_sound(frame, "grooble_whacked");
 }
@@ -212,12 +210,12 @@ void fan_flames(StageFrame& frame) {
 
 }  // namespace
 
-void score_fallen(StageFrame& frame, const Fallen& fallen, std::uint32_t score,
-                  std::string_view remains_tag) {
+void score_fallen(StageFrame& frame, const Fallen& fallen, const EnemyRow& kind,
+                  std::uint32_t score) {
     BuildContext b = frame.builder();
     const std::uint32_t points = award_score(frame.stage, score, fallen.last_hitter);
     const auto* sheet = frame.world().get<lumora::Aseprite>(fallen.entity);
-    if (sheet && !remains_tag.empty()) build_remains(b, *sheet, remains_tag, fallen.at);
+    if (sheet && !kind.remains_tag.empty()) build_remains(b, *sheet, kind.remains_tag, fallen.at);
     build_score_popup(b, points, fallen.at);
     (void)frame.world().despawn(fallen.entity);
 }
@@ -254,7 +252,8 @@ void rolling_rock_step(StageFrame& frame) {
     for (const Fallen& fallen : destroyed) {
         drop_card(frame, fallen.at);
         const RollingRock* rock = world.get<RollingRock>(fallen.entity);
-        score_fallen(frame, fallen, rock ? rock->score : 250, "break");
+        const EnemyRow& kind = enemy_row(EnemyKind::RollingRock);
+        score_fallen(frame, fallen, kind, rock ? rock->score : kind.score);
     }
     for (lumora::Entity rock : arrived) (void)world.despawn(rock);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "enemy_kinds.hpp"
 #include "stage/stage_frame.hpp"
 
 namespace game {
@@ -27,9 +28,10 @@ struct Fallen {
     std::uint64_t last_hitter;
 };
 
-// Scores a fallen enemy for its last hitter, shows the points where it fell and despawns it;
-// with a tag, its sheet stays there playing it for a moment.
-void score_fallen(StageFrame& frame, const Fallen& fallen, std::uint32_t score,
-                  std::string_view remains_tag = {});
+// Scores a fallen enemy of `kind` for its last hitter (`score`: what it is worth now, which a
+// bomb may have lowered from its kind's), shows the points where it fell and despawns it; a kind
+// that leaves remains has its sheet stay there playing them for a moment.
+void score_fallen(StageFrame& frame, const Fallen& fallen, const EnemyRow& kind,
+                  std::uint32_t score);
 
 }  // namespace game

@@ -10,8 +10,8 @@
 
 #include "components/hero.hpp"
 #include "systems/camera_shake.hpp"
+#include "systems/contacts.hpp"
 #include "systems/grooble_king_parts.hpp"
-#include "systems/hits.hpp"
 
 namespace game {
 
@@ -109,7 +109,7 @@ void defeat_step(StageFrame& frame) {
 void start_the_fight(WaveDefenseState& stage) {
     stage.phase = WavePhase::Playing;
     stage.spawn_queue = SpawnQueue{};
-    stage.rocks_enabled = false;
+    stage.run.rocks_enabled = false;
 }
 
 struct IntroDue {
@@ -204,27 +204,6 @@ void grooble_king_step(StageFrame& frame) {
     intro_step(frame);
     if (yell) shake(frame, {1.5f, 30.0f, 5.0f});
     if (a_king_knelt_beaten(frame.world())) report_king_defeated(frame);
-}
-
-DamageResult hit_grooble_king(GroobleFinalBoss& boss) {
-    switch (boss.state) {
-        case KingState::Swinging: break;
-        case KingState::Tracking:
-        case KingState::Sinking:
-        case KingState::Rising: return {};
-        default: return {.registered = true};
-    }
-    if (boss.damage_phase == KingReaction::None) {
-        --boss.hp;
-        if (boss.hp <= 0) {
-            boss.damage_phase = KingReaction::Death;
-        } else if (boss.hp <= 3) {
-            boss.damage_phase = KingReaction::Sink;
-        } else if (boss.hp <= 7) {
-            boss.damage_phase = KingReaction::Hurt;
-        }
-    }
-    return {.registered = true, .hurt_king = true};
 }
 
 lumora::Vec2 king_target_direction(const lumora::World& world) {

@@ -8,18 +8,12 @@
 #include "components/grooble_king.hpp"
 #include "lumora/world.hpp"
 #include "stage/stage_frame.hpp"
-#include "systems/damage.hpp"
 
 namespace game {
 
 // Every King on the field, one frame: reactions to this frame's hits first, then the defeat,
 // the sinking and rising, the leap, the chase and swing, and the intro, in this order.
 void grooble_king_step(StageFrame& frame);
-
-// One hit on a King. It hurts only while the King swings, one point whatever the damage, and
-// a second hit in the frame finds the first one's reaction pending and costs nothing. In the
-// air and under ground it does not even register; otherwise it registers without harm.
-DamageResult hit_grooble_king(GroobleFinalBoss& king);
 
 // The unit vector from the King to the hero it hunts: the last hero that is not a ghost, in
 // the world's order (not the nearest). (0, 0) without a King or such a hero.

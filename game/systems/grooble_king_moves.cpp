@@ -9,9 +9,9 @@
 #include "builders/builders.hpp"
 #include "components/hero.hpp"
 #include "systems/camera_shake.hpp"
+#include "systems/contacts.hpp"
 #include "systems/grooble_king.hpp"
 #include "systems/grooble_king_parts.hpp"
-#include "systems/hits.hpp"
 
 namespace game::king {
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "content_loading.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/hero_control.hpp"

@@ -72,7 +72,8 @@ void slow_in_splatter(StageFrame& frame) {
 }
 
 void advance_speed_multiplier(WaveDefenseState& stage, int presses) {
-    for (int i = 0; i < presses; ++i) stage.speed_multiplier = stage.speed_multiplier % 3 + 1;
+    for (int i = 0; i < presses; ++i)
+        stage.run.speed_multiplier = stage.run.speed_multiplier % 3 + 1;
 }
 
 void apply_status_queues(StageFrame& frame, const StatusQueues& queues) {

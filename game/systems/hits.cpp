@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
 #include "systems/camera_shake.hpp"
+#include "systems/contacts.hpp"
 #include "systems/damage.hpp"
 
 namespace game {
@@ -59,7 +61,7 @@ void strike_with_hitbox(lumora::World& world, lumora::Entity entity, HitTally& t
             box->already_hit.end()) {
             continue;
         }
-        const DamageResult result = deal_damage(
+        const DamageResult result = strike_with_blow(
             world, target, static_cast<std::int8_t>(owner->attack_power), owner->player_index);
         tally.king_hurt = tally.king_hurt || result.hurt_king;
         // Only what the hit registered on counts: a sibling hit box or a hero is no critical.
@@ -85,7 +87,7 @@ void strike_with_spark(lumora::World& world, lumora::Entity entity, HitTally& ta
     bool registered = false;
     bool killed = false;
     for (lumora::Entity target : contacts_of(world, entity)) {
-        const DamageResult result = deal_damage(world, target, 1, player);
+        const DamageResult result = strike_with_blow(world, target, 1, player);
         tally.king_hurt = tally.king_hurt || result.hurt_king;
         registered = registered || result.registered;
         killed = killed || result.killed;
@@ -131,25 +133,13 @@ void apply_criticals(StageFrame& frame, int criticals) {
     const int freeze =
         static_cast<int>(static_cast<float>(effective_hit_stop_level(frame.save)) * 0.25f * 5.0f);
     for (int i = 0; i < criticals; ++i) {
-        stage.hit_stop_frames =
-            static_cast<std::int8_t>(std::clamp(stage.hit_stop_frames + freeze, -128, 127));
+        stage.run.hit_stop_frames =
+            static_cast<std::int8_t>(std::clamp(stage.run.hit_stop_frames + freeze, -128, 127));
         if (stage.shake_enabled) shake_camera(frame, 0.1f, 50.0f, 6.0f);
     }
 }
 
 }  // namespace
-
-std::vector<lumora::Entity> contacts_of(const lumora::World& world, lumora::Entity entity) {
-    std::vector<lumora::Entity> contacts = world.overlapping_entities(entity);
-    for (lumora::Entity touched : world.touching_entities(entity)) contacts.push_back(touched);
-    std::vector<lumora::Entity> unique;
-    for (lumora::Entity contact : contacts) {
-        if (std::find(unique.begin(), unique.end(), contact) == unique.end()) {
-            unique.push_back(contact);
-        }
-    }
-    return unique;
-}
 
 void hit_step(StageFrame& frame) {
     lumora::World& world = frame.world();

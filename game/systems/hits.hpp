@@ -9,7 +9,4 @@ namespace game {
 
 void hit_step(StageFrame& frame);
 
-// What an entity's colliders touch or overlap now, each entity once, in list order.
-std::vector<lumora::Entity> contacts_of(const lumora::World& world, lumora::Entity entity);
-
 }  // namespace game

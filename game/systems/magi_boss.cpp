@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "lumora/aseprite.hpp"
@@ -18,7 +19,6 @@ namespace {
 constexpr float cast_time = 3.0f;
 constexpr float wait_time = 6.0f;  // laughing between two spells
 constexpr float hurt_time = 0.6f;
-constexpr std::uint32_t magi_score = 2500;
 // The beam swells with four hums before it fires.
 constexpr std::array<float, 4> grow_sound_delays{1.2f, 1.4f, 1.6f, 1.8f};
 constexpr float beam_fires_at = 2.3f;
@@ -83,11 +83,7 @@ void cast_spells(StageFrame& frame, const std::vector<lumora::Entity>& casting) 
     for (lumora::Entity entity : casting) {
         const lumora::Position at = *world.get<lumora::Position>(entity);
         const lumora::Entity laser = build_magi_laser(b, Facing::Left, at);
-        std::vector<lumora::Entity> hums;
-        for (const float delay : grow_sound_delays) {
-            hums.push_back(world.spawn_with(
-                at, DelayedSoundEffect{.sound = "sfx/magi_laser_grow.wav", .delay = delay}));
-        }
+        const std::vector<lumora::Entity> hums = build_beam_hums(b, at, grow_sound_delays);
         MagiBoss& magi = *world.get<MagiBoss>(entity);
         magi.laser = laser;
         std::erase_if(magi.children, [&](lumora::Entity child) { return !world.contains(child); });
@@ -136,7 +132,8 @@ void run_lasers(StageFrame& frame) {
 }
 
 void remove_gone(StageFrame& frame, const std::vector<Fallen>& gone) {
-    for (const Fallen& fallen : gone) score_fallen(frame, fallen, magi_score);
+    const EnemyRow& kind = enemy_row(EnemyKind::MagiBoss);
+    for (const Fallen& fallen : gone) score_fallen(frame, fallen, kind, kind.score);
     if (!gone.empty()) play_sound(frame, "grooble_whacked");
 }
 

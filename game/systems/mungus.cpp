@@ -5,20 +5,19 @@
 
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
+#include "draw_layers.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/contacts.hpp"
 #include "systems/enemies.hpp"
-#include "systems/hits.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr float mungus_speed = 15.0f;
-constexpr float commander_speed = 10.0f;
 constexpr float downed_time = 2.0f;          // lying flat after the first hit
 constexpr float commander_walk_time = 4.0f;  // between two shakes
-constexpr std::uint32_t commander_score = 1250;
 
 struct MungusQueues {
     std::vector<Fallen> dead;
@@ -32,7 +31,7 @@ struct MungusQueues {
 // reset, so it goes down only once.
 void move_mungus(Mungus& mungus, lumora::Aseprite& sheet, Velocity& velocity, float delta) {
     switch (mungus.state) {
-        case MungusState::Walking: velocity = {-mungus_speed, 0.0f}; break;
+        case MungusState::Walking: velocity = {-enemy_row(EnemyKind::Mungus).speed, 0.0f}; break;
         case MungusState::JustDowned:
             sheet.play("downed");
             mungus.state = MungusState::Downed;
@@ -60,7 +59,7 @@ void move_mungus(Mungus& mungus, lumora::Aseprite& sheet, Velocity& velocity, fl
 void move_commander(MungusCommander& commander, lumora::Aseprite& sheet, Velocity& velocity,
                     lumora::Position at, float delta, MungusQueues& queues) {
     if (!commander.shaking) {
-        velocity = {-commander_speed, 0.0f};
+        velocity = {-enemy_row(EnemyKind::MungusCommander).speed, 0.0f};
         commander.shake_elapsed += delta;
         if (commander.shake_elapsed >= commander_walk_time) {
             commander.shake_elapsed = 0.0f;
@@ -116,14 +115,14 @@ void grow_spores(StageFrame& frame, MungusQueues& queues) {
             if (sheet.current_animation == "idle" && done) {
                 queues.sprouts.push_back({at.x, at.y + 3.0f});
                 sheet.play("poof");
-                sheet.z_index = 1000.0f;
+                sheet.z_index = draw_layer::actors;
                 queues.poofing.push_back(entity);
             } else if (sheet.current_animation == "poof" && done) {
                 queues.spent.push_back(entity);
             }
         });
     lumora::World& world = frame.world();
-    for (lumora::Entity spore : queues.poofing) (void)world.insert(spore, YSortKey{1000, 1});
+    for (lumora::Entity spore : queues.poofing) (void)world.insert(spore, YSortKey{});
     for (lumora::Entity spore : queues.spent) (void)world.despawn(spore);
     BuildContext b = frame.builder();
     for (const lumora::Position& at : queues.sprouts) build_mungus(b, at);
@@ -149,8 +148,12 @@ void remove_dead(StageFrame& frame, const std::vector<Fallen>& dead) {
     bool whacked = false;
     for (const Fallen& fallen : dead) {
         if (!frame.world().contains(fallen.entity)) continue;  // it fell on the village line
-        const Mungus* mungus = frame.world().get<Mungus>(fallen.entity);
-        score_fallen(frame, fallen, mungus ? mungus->score : commander_score);
+        if (const Mungus* mungus = frame.world().get<Mungus>(fallen.entity)) {
+            score_fallen(frame, fallen, enemy_row(EnemyKind::Mungus), mungus->score);
+        } else {
+            const EnemyRow& commander = enemy_row(EnemyKind::MungusCommander);
+            score_fallen(frame, fallen, commander, commander.score);
+        }
         whacked = true;
     }
     if (whacked) play_sound(frame, "grooble_whacked");

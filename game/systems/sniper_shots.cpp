@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 #include "content_loading.hpp"
 #include "lumora/aseprite.hpp"
+#include "systems/damage.hpp"
 #include "systems/hero_control.hpp"
 
 namespace game {
@@ -29,15 +31,6 @@ struct Shot {
     std::int8_t damage = 1;
     bool split = false;
     SkinKind skin = SkinKind::Default;
-};
-
-struct Trail {
-    lumora::Position centre;
-    float length = 0.0f;
-    bool charged = false;
-    Facing direction = Facing::Down;
-    SkinKind skin = SkinKind::Default;
-    bool hit = false;  // an impact effect goes past its far end
 };
 
 // Where a shot leaves the rifle (a hero's) or picks up again (a split shot, one unit back).
@@ -72,50 +65,6 @@ bool stops_shots(const lumora::World& world, lumora::Entity entity) {
     return false;
 }
 
-// The shot's damage by the struck enemy's kind; true if it killed.
-bool strike(lumora::World& world, lumora::Entity target, std::int8_t d, std::uint64_t player) {
-    const auto minus = [d](std::int8_t hp) { return static_cast<std::int8_t>(hp - d); };
-    if (auto* grooble = world.get<Grooble>(target)) {
-        if (grooble->state == GroobleState::Dead) return false;
-        grooble->hp = minus(grooble->hp);
-        grooble->hit = true;
-        grooble->last_hitter = player;
-        if (grooble->hp < 1) grooble->state = GroobleState::Dead;
-        return grooble->hp < 1;
-    }
-    if (auto* magi = world.get<MagiBoss>(target)) {
-        const bool open = magi->state == MagiState::Casting || magi->state == MagiState::Waiting;
-        if (!open || magi->hp <= 0) return false;
-        magi->hp = minus(magi->hp);
-        magi->last_hitter = player;
-        magi->state = magi->hp <= 0 ? MagiState::Dying : MagiState::Hurt;
-        magi->elapsed = 0.0f;
-        return magi->hp < 1;
-    }
-    if (auto* mungus = world.get<Mungus>(target)) {
-        if (mungus->state == MungusState::Downed) return false;
-        mungus->hp = minus(mungus->hp);
-        mungus->last_hitter = player;
-        if (mungus->hp == 1) mungus->state = MungusState::JustDowned;
-        return mungus->hp < 1;
-    }
-    if (auto* commander = world.get<MungusCommander>(target)) {
-        commander->hp = minus(commander->hp);
-        commander->last_hitter = player;
-        return commander->hp < 1;
-    }
-    if (auto* rock = world.get<RollingRock>(target)) {
-        if (rock->hp < 1) return false;
-        rock->last_hitter = player;
-        rock->hp = minus(rock->hp);
-        if (rock->hp >= 1) return false;
-        rock->destroyed = true;
-        rock->just_destroyed = true;
-        return true;
-    }
-    return false;
-}
-
 void split_shots(const Shot& shot, lumora::Position impact, std::deque<Shot>& queue) {
     const bool vertical = shot.direction == Facing::Up || shot.direction == Facing::Down;
     const std::array<Facing, 2> sides =
@@ -130,7 +79,7 @@ void split_shots(const Shot& shot, lumora::Position impact, std::deque<Shot>& qu
 }
 
 void fire(lumora::World& world, const Shot& shot, std::deque<Shot>& queue,
-          std::vector<Trail>& trails) {
+          std::vector<ShotTrail>& trails) {
     const lumora::Vec2 offset = origin_offset(shot);
     const lumora::Position origin{shot.origin.x + offset.x, shot.origin.y + offset.y};
     const FacingStep along = facing_step(shot.direction);
@@ -152,52 +101,19 @@ void fire(lumora::World& world, const Shot& shot, std::deque<Shot>& queue,
                       .skin = shot.skin,
                       .hit = hit.has_value()});
     if (!hit) return;
-    const bool killed = strike(world, hit->entity, shot.damage, shot.player);
+    const bool killed = strike_with_shot(world, hit->entity, shot.damage, shot.player);
     if (killed && shot.blessings >= 2 && !shot.split) {
         split_shots(shot, {origin.x + along.x * length, origin.y + along.y * length}, queue);
     }
 }
 
-lumora::Vec2 impact_offset(const Trail& trail) {
-    const float half = trail.length / 2.0f;
-    switch (trail.direction) {
-        case Facing::Up: return {0.0f, half + 4.0f};
-        case Facing::Down: return {0.0f, -half - 3.0f};
-        case Facing::Left: return {-half - 4.0f, 0.0f};
-        case Facing::Right: return {half + 4.0f, 0.0f};
-    }
-    return {};
-}
-
-void show_trails(StageFrame& frame, const std::vector<Trail>& trails) {
+void show_trails(StageFrame& frame, const std::vector<ShotTrail>& trails) {
     if (trails.empty()) return;
     BuildContext b = frame.builder();
     bool any_charged = false;
-    for (const Trail& trail : trails) {
+    for (const ShotTrail& trail : trails) {
         any_charged = any_charged || trail.charged;
-        const auto thickness = static_cast<std::uint32_t>(trail.charged ? 8 : 4);
-        const auto length = static_cast<std::uint32_t>(trail.length);
-        const bool vertical = trail.direction == Facing::Up || trail.direction == Facing::Down;
-        const lumora::Color colour = trail.skin == SkinKind::WeasellyPunk
-                                         ? lumora::Color{252, 116, 180, 255}
-                                         : lumora::Color{255, 255, 255, 255};
-        b.world.spawn_with(trail.centre,
-                           lumora::ColorRect{.width = vertical ? thickness : length,
-                                             .height = vertical ? length : thickness,
-                                             .z_index = 1000.0f,
-                                             .color = colour},
-                           Direction{trail.direction}, SniperHeroShot{},
-                           EntityLifetime{.lifetime = 0.1f}, YSortKey{1000, 1});
-        if (!trail.hit) continue;
-        lumora::Aseprite impact =
-            load_aseprite_files_or_die(frame.engine, "heroes/magic_sniper/hit_enemy.png",
-                                       "heroes/magic_sniper/hit_enemy.json");
-        impact.play("hit_from_" + std::string(facing_word(trail.direction)));
-        impact.z_index = 1000.0f;
-        const lumora::Vec2 past = impact_offset(trail);
-        b.world.spawn_with(std::move(impact),
-                           lumora::Position{trail.centre.x + past.x, trail.centre.y + past.y},
-                           EntityLifetime{.lifetime = 0.1f}, YSortKey{1000, 1});
+        build_shot_trail(b, trail);
     }
     play_sound_file(frame,
                     any_charged ? "sfx/sniper_hero_shot_charged.wav" : "sfx/sniper_hero_shot.wav");
@@ -257,7 +173,7 @@ void sniper_shots_step(StageFrame& frame) {
                              .damage = static_cast<std::int8_t>(charged ? 2 : 1),
                              .skin = hero.skin});
         });
-    std::vector<Trail> trails;
+    std::vector<ShotTrail> trails;
     while (!queue.empty()) {
         const Shot shot = queue.front();
         queue.pop_front();

@@ -1,5 +1,6 @@
 #include "systems/wave_spawner.hpp"
 
+#include "builders/builders.hpp"
 #include "components/enemy.hpp"
 
 namespace game {
@@ -28,7 +29,7 @@ void spawn_step(StageFrame& frame) {
     SpawnQueue& queue = frame.stage.spawn_queue;
     if (queue.empty()) return;
     SpawnEntry& front = queue.front();
-    for (std::uint64_t i = 0; i < frame.stage.speed_multiplier; ++i) front.delay -= frame.delta;
+    for (std::uint64_t i = 0; i < frame.stage.run.speed_multiplier; ++i) front.delay -= frame.delta;
     if (front.delay > 0.0f) return;
     const SpawnEntry due = front;
     queue.pop_front();
@@ -45,16 +46,16 @@ void grooble_flood_step(StageFrame& frame) {
 void rock_step(StageFrame& frame) {
     WaveDefenseState& stage = frame.stage;
     const std::uint64_t magi_bosses = stage.world.query<MagiBoss>().size();
-    if (magi_bosses == active_enemy_count(stage) || stage.rock_timer < stage.rock_interval ||
-        !stage.rocks_enabled) {
+    if (magi_bosses == active_enemy_count(stage) ||
+        stage.run.rock_timer < stage.run.rock_interval || !stage.run.rocks_enabled) {
         return;
     }
-    stage.rock_timer = 0.0f;
+    stage.run.rock_timer = 0.0f;
     const float y = frame.random.range_f32(-80.0f, 64.0f);
     BuildContext b = frame.builder();
     build_caution(b, {120.0f, y});
     build_rolling_rock(b, {260.0f, y});
-    stage.rock_interval = frame.random.range_f32(13.0f, 16.0f);
+    stage.run.rock_interval = frame.random.range_f32(13.0f, 16.0f);
 }
 
 }  // namespace game

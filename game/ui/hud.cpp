@@ -9,6 +9,7 @@
 #include "label_text.hpp"
 #include "lumora/label.hpp"
 #include "ui/prompt_glyphs.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -44,49 +45,22 @@ float row_y(std::uint64_t player) {
     return player == 0 ? 16.0f : 3.0f;
 }
 
-class HudPainter {
-public:
-    HudPainter(lumora::EngineHandle& handle, const WaveDefenseState& stage)
-        : handle_(handle), stage_(stage), graphics_(handle.graphics()) {}
+// The HUD's small print and its large figures.
+constexpr TextStyle small{.font = "pinch", .size = 7};
+constexpr TextStyle large{.font = "chocolate_mono", .size = 11};
 
-    void image(std::string_view key, lumora::Position at) {
-        graphics_.draw_sprite(
-            lumora::Sprite{.texture = load_sprite_or_die(handle_, stage_.manifest, key)}, at);
-    }
+TextStyle in_color(TextStyle style, lumora::Color color) {
+    style.color = color;
+    return style;
+}
 
-    void text(std::string shown, std::string_view font, std::uint16_t size, lumora::Position at,
-              lumora::Color color = lumora::white, std::optional<float> max_width = 300.0f,
-              lumora::HorizontalAlign alignment = lumora::HorizontalAlign::Center) {
-        lumora::Label label(std::move(shown),
-                            load_font_or_die(handle_, stage_.manifest, font, size), size);
-        label.color = color;
-        label.max_width = max_width;
-        label.horizontal_alignment = alignment;
-        if (auto drawn = graphics_.draw_label(label, at); !drawn) {
-            lumora::fatal("Unable to draw the HUD", drawn.error());
-        }
-    }
-
-    void rect(std::uint32_t width, std::uint32_t height, lumora::Position at, lumora::Color color,
-              bool centered = true) {
-        graphics_.draw_color_rect(
-            {.width = width, .height = height, .color = color, .centered = centered}, at);
-    }
-
-    const WaveDefenseState& stage() const { return stage_; }
-
-private:
-    lumora::EngineHandle& handle_;
-    const WaveDefenseState& stage_;
-    lumora::Graphics graphics_;
-};
-
-void hero_panel(HudPainter& hud, lumora::Entity entity, std::uint64_t i) {
+void hero_panel(ScreenPainter& hud, const WaveDefenseState& stage, lumora::Entity entity,
+                std::uint64_t i) {
     const float y0 = row_y(i);
-    hud.text(label_text(hud.stage().manifest, "hud_player", i == 0 ? 0 : 1), "pinch", 7,
-             {row_x - 118, y0 + 8}, player_color(i));
+    hud.text(label_text(stage.manifest, "hud_player", i == 0 ? 0 : 1),
+             in_color(small, player_color(i)), {row_x - 118, y0 + 8});
     hud.image(i == 0 ? "smol_p1_hp_bar" : "smol_p2_hp_bar", {row_x - 62, y0 + 6});
-    const Hero* hero = hud.stage().world.get<Hero>(entity);
+    const Hero* hero = stage.world.get<Hero>(entity);
     const int hp = hero ? hero->hp : 0;
     for (int k = 0; k < hp; ++k) {
         hud.image(i == 0 ? "smol_p1_hp_tick" : "smol_p2_hp_tick",
@@ -94,30 +68,35 @@ void hero_panel(HudPainter& hud, lumora::Entity entity, std::uint64_t i) {
     }
 }
 
-void score_and_level(HudPainter& hud, std::uint64_t i) {
+void score_and_level(ScreenPainter& hud, const WaveDefenseState& stage, std::uint64_t i) {
     std::uint32_t score = 0;
     std::uint64_t level = 0;
-    hud.stage().world.each<Hero>([&](lumora::Entity, const Hero& hero) {
+    stage.world.each<Hero>([&](lumora::Entity, const Hero& hero) {
         if (hero.player_index != i || hero.ghost) return;
         score += hero.score;
         level = hero.blessings;
     });
     const float y0 = row_y(i);
-    hud.text(std::to_string(score), "pinch", 7, {score_x, y0 + 8}, player_color(i), 100.0f);
-    hud.text(fill_in(label_text(hud.stage().manifest, "hud_level", 0),
-                     {{"{level}", std::to_string(level)}}),
-             "pinch", 7, {level_x, y0 + 8}, player_color(i), std::nullopt,
-             lumora::HorizontalAlign::Left);
+    TextStyle score_style = in_color(small, player_color(i));
+    score_style.max_width = 100.0f;
+    hud.text(std::to_string(score), score_style, {score_x, y0 + 8});
+    TextStyle level_style = in_color(small, player_color(i));
+    level_style.max_width = std::nullopt;
+    level_style.alignment = lumora::HorizontalAlign::Left;
+    hud.text(
+        fill_in(label_text(stage.manifest, "hud_level", 0), {{"{level}", std::to_string(level)}}),
+        level_style, {level_x, y0 + 8});
 }
 
-void meter_segment(HudPainter& hud, lumora::Position centre, float fraction, lumora::Color fill) {
-    hud.rect(8, 3, centre, black);
+void meter_segment(ScreenPainter& hud, lumora::Position centre, float fraction,
+                   lumora::Color fill) {
+    hud.rect(8, 3, black, centre);
     const auto width = static_cast<std::uint32_t>(6.0f * std::clamp(fraction, 0.0f, 1.0f));
-    hud.rect(width, 1, {centre.x - 3.0f, centre.y}, fill, false);
+    hud.rect(width, 1, fill, {centre.x - 3.0f, centre.y}, RectOrigin::BottomLeft);
 }
 
-void charge_meter(HudPainter& hud, lumora::Entity entity) {
-    const lumora::World& world = hud.stage().world;
+void charge_meter(ScreenPainter& hud, const WaveDefenseState& stage, lumora::Entity entity) {
+    const lumora::World& world = stage.world;
     const Hero* hero = world.get<Hero>(entity);
     const lumora::Position* at = world.get<lumora::Position>(entity);
     if (!hero || !at) return;
@@ -142,43 +121,41 @@ void charge_meter(HudPainter& hud, lumora::Entity entity) {
     meter_segment(hud, {first.x + 7.0f, first.y}, second, turning ? charge_gold : charge_red);
 }
 
-void wave_panel(HudPainter& hud) {
-    hud.text(wave_panel_text(hud.stage()), "pinch", 7, wave_panel_at);
+void wave_panel(ScreenPainter& hud, const WaveDefenseState& stage) {
+    hud.text(wave_panel_text(stage), small, wave_panel_at);
 }
 
-void enemy_counter(HudPainter& hud) {
-    hud.text(fill_in(label_text(hud.stage().manifest, "hud_enemies", 0),
-                     {{"{count}", std::to_string(active_enemy_count(hud.stage()))}}),
-             "chocolate_mono", 11, enemy_counter_at);
+void enemy_counter(ScreenPainter& hud, const WaveDefenseState& stage) {
+    hud.text(fill_in(label_text(stage.manifest, "hud_enemies", 0),
+                     {{"{count}", std::to_string(active_enemy_count(stage))}}),
+             large, enemy_counter_at);
     hud.image("grooble_icon", {enemy_counter_at.x + 24, enemy_counter_at.y - 6});
 }
 
-void speed_panel(HudPainter& hud, lumora::EngineHandle& handle, const Bindings& bindings) {
-    const std::uint64_t m = hud.stage().speed_multiplier;
+void speed_panel(ScreenPainter& hud, const WaveDefenseState& stage, const Bindings& bindings) {
+    const std::uint64_t m = stage.run.speed_multiplier;
     for (std::uint64_t k = 0; k < m; ++k) {
         hud.image("cursor", {speed_panel_at.x + 4.0f * static_cast<float>(k), speed_panel_at.y});
     }
-    ScreenPainter prompt(handle, hud.stage().manifest, "HUD");
-    draw_prompt(prompt, bindings, 0, Check::Leaderboard, hud.stage().uses_gamepad_prompts,
+    draw_prompt(hud, bindings, 0, Check::Leaderboard, stage.run.uses_gamepad_prompts,
                 {speed_panel_at.x - 14, speed_panel_at.y}, GlyphGrows::Leftwards);
-    hud.text(
-        fill_in(label_text(hud.stage().manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),
-        "pinch", 7, {speed_panel_at.x + 20, speed_panel_at.y});
+    hud.text(fill_in(label_text(stage.manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),
+             small, {speed_panel_at.x + 20, speed_panel_at.y});
 }
 
-void village_bar(HudPainter& hud) {
+void village_bar(ScreenPainter& hud, const WaveDefenseState& stage) {
     hud.image("village_icon", village_icon_at);
     hud.image("village_hp_bar", village_bar_at);
-    for (int k = 0; k < hud.stage().village_hp; ++k) {
+    for (int k = 0; k < stage.village_hp; ++k) {
         hud.image("village_hp_tick", {50.0f + 10.0f * static_cast<float>(k), village_bar_at.y});
     }
 }
 
-void boss_bar(HudPainter& hud) {
+void boss_bar(ScreenPainter& hud, const WaveDefenseState& stage) {
     std::int8_t hp = 0;
-    hud.stage().world.each<GroobleFinalBoss>(
+    stage.world.each<GroobleFinalBoss>(
         [&](lumora::Entity, const GroobleFinalBoss& king) { hp = king.hp; });
-    hud.text(label_text(hud.stage().manifest, "hud_boss", 0), "chocolate_mono", 11, boss_label_at);
+    hud.text(label_text(stage.manifest, "hud_boss", 0), large, boss_label_at);
     hud.image("final_boss_hp_bar", boss_bar_at);
     for (int k = 0; k < hp; ++k) {
         hud.image("final_boss_hp_tick",
@@ -201,22 +178,22 @@ std::string wave_panel_text(const WaveDefenseState& stage) {
 
 void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage,
               const Bindings& bindings) {
-    HudPainter hud(handle, stage);
-    hud.rect(500, 32, {0, 224}, black);
-    hud.rect(500, 32, {0, 0}, black);
+    ScreenPainter hud(handle, stage.manifest, "HUD");
+    hud.rect(500, 32, black, {0, 224});
+    hud.rect(500, 32, black, {0, 0});
     for (std::size_t i = 0; i < stage.heroes.size(); ++i) {
-        hero_panel(hud, stage.heroes[i], i);
-        score_and_level(hud, i);
-        charge_meter(hud, stage.heroes[i]);
+        hero_panel(hud, stage, stage.heroes[i], i);
+        score_and_level(hud, stage, i);
+        charge_meter(hud, stage, stage.heroes[i]);
     }
     if (grooble_king_present(stage)) {
-        boss_bar(hud);
+        boss_bar(hud, stage);
         return;
     }
-    wave_panel(hud);
-    enemy_counter(hud);
-    speed_panel(hud, handle, bindings);
-    village_bar(hud);
+    wave_panel(hud, stage);
+    enemy_counter(hud, stage);
+    speed_panel(hud, stage, bindings);
+    village_bar(hud, stage);
 }
 
 void draw_end_darkening(lumora::Graphics& graphics, float end_timer) {

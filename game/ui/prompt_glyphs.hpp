@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/bindings.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

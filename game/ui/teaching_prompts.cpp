@@ -6,7 +6,7 @@
 #include "input_checks.hpp"
 #include "stage/wave_defense_state.hpp"
 #include "ui/prompt_glyphs.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -123,7 +123,7 @@ void draw_teaching_prompts(lumora::EngineHandle& handle, const WaveDefenseState&
     if (!teaching.active) return;
     ScreenPainter paint(handle, stage.manifest, "teaching prompts");
     const ResourceManifest& manifest = stage.manifest;
-    const bool pad = stage.uses_gamepad_prompts;
+    const bool pad = stage.run.uses_gamepad_prompts;
     for (std::size_t p = 0; p < std::min(stage.heroes.size(), player_count); ++p) {
         const lumora::Position* at = stage.world.get<lumora::Position>(stage.heroes[p]);
         if (!at) continue;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "content_loading.hpp"
+#include "hero_looks.hpp"
 #include "input_checks.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -31,21 +32,6 @@ HeroDetails details_of(HeroKind hero) {
                     "heroes/magic_sniper/magic_sniper_pfp.png"};
     }
     return details_of(HeroKind::Sowmire);
-}
-
-bool is_skin_of(HeroKind hero, SkinKind skin) {
-    switch (hero) {
-        case HeroKind::Sowmire:
-            return skin == SkinKind::Default || skin == SkinKind::SowmireHeroine ||
-                   skin == SkinKind::CatsMcbats;
-        case HeroKind::Boxing:
-            return skin == SkinKind::Default || skin == SkinKind::VerdantBoxing ||
-                   skin == SkinKind::Globule;
-        case HeroKind::Sniper:
-            return skin == SkinKind::Default || skin == SkinKind::CyberSniper ||
-                   skin == SkinKind::WeasellyPunk;
-    }
-    return false;
 }
 
 // Texts sit left-aligned in their box; a label stands at the centre of its box, so the

@@ -6,7 +6,7 @@
 #include "input_checks.hpp"
 #include "label_text.hpp"
 #include "ui/prompt_glyphs.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

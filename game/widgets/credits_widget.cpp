@@ -2,7 +2,7 @@
 
 #include "content_loading.hpp"
 #include "lumora/label.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "lumora/label.hpp"
 #include "presentation.hpp"
 #include "ui/prompt_glyphs.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 

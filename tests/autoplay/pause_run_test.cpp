@@ -53,18 +53,19 @@ TEST(PauseRun, PausedMidStageTheFieldStandsStillTheOptionsChangeIsSavedAndPlayRe
     const double volume = run.root().save_data().bgm_volume;
     run.tap(Key::Down);  // options
     run.tap(Key::Z);
-    run.expect(stage.options_panel.has_value(), "the options panel open");
-    run.run_until([&] { return stage.options_panel->phase() == game::OptionsPanelPhase::Open; },
-                  2.0, "the options panel to unfold");
+    run.expect(run.root().stage_options_panel().has_value(), "the options panel open");
+    run.run_until(
+        [&] { return run.root().stage_options_panel()->phase() == game::OptionsPanelPhase::Open; },
+        2.0, "the options panel to unfold");
     run.note("options open");
     run.tap(Key::Left);  // the music row: one step quieter
     run.expect(run.root().save_data().bgm_volume < volume, "the music turned down");
     run.screenshot("options");
     run.tap(Key::X);
-    run.run_until([&] { return !stage.options_panel.has_value(); }, 2.0,
+    run.run_until([&] { return !run.root().stage_options_panel().has_value(); }, 2.0,
                   "the options panel to close");
     run.expect(stage.phase == WavePhase::Paused, "still paused after the options");
-    run.expect(stage.pause_cursor == 1, "the cursor left on options");
+    run.expect(stage.run.pause_cursor == 1, "the cursor left on options");
     run.expect(enemy_positions(stage) == before, "nothing moved behind the options panel");
 
     run.tap(Key::X);  // back to resume
@@ -77,7 +78,7 @@ TEST(PauseRun, PausedMidStageTheFieldStandsStillTheOptionsChangeIsSavedAndPlayRe
 
     run.tap(Key::Escape);
     run.expect(stage.phase == WavePhase::Paused, "paused again");
-    run.expect(stage.pause_cursor == 0, "the cursor on resume, where it was left");
+    run.expect(stage.run.pause_cursor == 0, "the cursor on resume, where it was left");
     run.tap(Key::Down, 2);  // main menu
     run.tap(Key::Z);
     run.expect(ScreenState::MainMenu, "after choosing the main menu");

@@ -86,7 +86,7 @@ bool exit_within_reach(const game::GameRoot& root) {
             return !root.main_menu().options_panel && root.main_menu().cursor_index >= 2;
         case ScreenState::WaveDefense:
             return root.wave_defense().phase == game::WavePhase::Paused &&
-                   !root.wave_defense().options_panel && root.wave_defense().pause_cursor >= 2;
+                   !root.stage_options_panel() && root.wave_defense().run.pause_cursor >= 2;
         case ScreenState::GameOver: return root.game_over().cursor_index >= 2;
         default: return false;
     }
@@ -102,7 +102,7 @@ bool window_setting_within_reach(const game::GameRoot& root) {
     };
     switch (root.state()) {
         case ScreenState::MainMenu: return on_window_row(root.main_menu().options_panel);
-        case ScreenState::WaveDefense: return on_window_row(root.wave_defense().options_panel);
+        case ScreenState::WaveDefense: return on_window_row(root.stage_options_panel());
         default: return false;
     }
 }
@@ -227,12 +227,12 @@ bool walk_to_main_menu(autoplay::GameRun& run) {
             case ScreenState::WaveDefense: {
                 const game::WaveDefenseState& stage = root.wave_defense();
                 if (stage.phase == game::WavePhase::Paused) {
-                    if (stage.options_panel) {
+                    if (root.stage_options_panel()) {
                         run.tap(Key::X);
-                    } else if (stage.pause_cursor == 2) {
+                    } else if (stage.run.pause_cursor == 2) {
                         run.tap(Key::Z);
                     } else {
-                        to_cursor(stage.pause_cursor, 2);
+                        to_cursor(stage.run.pause_cursor, 2);
                     }
                 } else if (stage.phase == game::WavePhase::Playing ||
                            stage.phase == game::WavePhase::Intermission) {

@@ -20,19 +20,6 @@ using game::ScreenState;
 using lumora::Key;
 using test_support::Scenario;
 
-std::size_t playing(Scenario& s, std::string_view mixer) {
-    return s.engine().audio().mixer(mixer, s.engine().assets())->instances().size();
-}
-
-// The newest instance id a mixer holds; a sound played later gets a larger one.
-lumora::InstanceId newest_instance(Scenario& s, std::string_view mixer) {
-    lumora::InstanceId newest = 0;
-    for (auto id : s.engine().audio().mixer(mixer, s.engine().assets())->instances()) {
-        newest = std::max(newest, id + 1);
-    }
-    return newest;
-}
-
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -81,11 +68,11 @@ TEST(GameFlow, BootLogoFlashesAtOneSecondAndTheMenuComesAtTwoWithItsMusic) {
     s.run_for(0.5);
     EXPECT_TRUE(s.root().boot_up().shine_played);
     EXPECT_EQ(logo_animation(s), "flash");
-    EXPECT_EQ(playing(s, "BGM"), 0u);
+    EXPECT_EQ(s.sounds_playing("BGM"), 0u);
 
     s.run_for(1.0);
     EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
-    EXPECT_EQ(playing(s, "BGM"), 1u);
+    EXPECT_EQ(s.sounds_playing("BGM"), 1u);
     s.write_picture(std::filesystem::path(SRV_SCREENSHOT_DIR) / "main_menu.png");
     // The menu was entered, so the save file was written.
     EXPECT_TRUE(std::filesystem::exists(s.save_path()));
@@ -114,10 +101,10 @@ TEST(GameFlow, OptionsPanelShowsTheKeysOfAKeyboardPlayerAndTheButtonsOfAPadPlaye
 TEST(GameFlow, CursorStopsAtTheEndsSilently) {
     Scenario s;
     reach_main_menu(s);
-    const auto before = newest_instance(s, "SFX");
+    const auto before = s.newest_sound("SFX");
     s.tap(Key::Up);
     EXPECT_EQ(s.root().main_menu().cursor_index, 0u);
-    EXPECT_LE(newest_instance(s, "SFX"), before);  // an older sound may have ended
+    EXPECT_LE(s.newest_sound("SFX"), before);  // an older sound may have ended
     for (int i = 0; i < 5; ++i) s.tap(Key::Down);
     EXPECT_EQ(s.root().main_menu().cursor_index, 3u);
 }
@@ -200,10 +187,10 @@ TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {
     for (int i = 0; i < 3; ++i) s.tap(Key::Down);  // to the window scale row
     ASSERT_EQ(s.root().main_menu().options_panel->row_cursor(),
               static_cast<std::uint8_t>(game::OptionsRow::WindowScale));
-    const auto before = newest_instance(s, "SFX");
+    const auto before = s.newest_sound("SFX");
     s.tap(Key::Left);
     EXPECT_EQ(s.root().save_data().window_scale, 1u);
-    EXPECT_LE(newest_instance(s, "SFX"), before);  // an older sound may have ended
+    EXPECT_LE(s.newest_sound("SFX"), before);  // an older sound may have ended
     s.tap(Key::Right);
     EXPECT_EQ(s.root().save_data().window_scale, 2u);
     s.step();
@@ -309,7 +296,7 @@ TEST(GameFlow, SurvivalStartsAStageWithTheHammerHeroAndItsMusic) {
     EXPECT_EQ(s.root().state(), ScreenState::WaveDefense);
     EXPECT_EQ(s.root().wave_defense().players, std::vector<game::PlayerPick>{game::PlayerPick{}});
     EXPECT_TRUE(s.root().wave_defense().survival);
-    EXPECT_EQ(playing(s, "BGM"), 1u);
+    EXPECT_EQ(s.sounds_playing("BGM"), 1u);
 }
 
 TEST(GameFlow, LeftAloneTheVillageFallsAndTheGameOverScreenComesWithTheSaveWritten) {

@@ -16,7 +16,7 @@
 #include "states/leaderboard_screen.hpp"
 #include "states/survival_select_screen.hpp"
 #include "support/scenario.hpp"
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace {
 
@@ -64,10 +64,6 @@ void lose_stage(Scenario& s) {
 
 const game::PlayerSlot& slot(Scenario& s, std::size_t i) {
     return s.root().survival_select().players.at(i);
-}
-
-std::size_t playing(Scenario& s, std::string_view mixer) {
-    return s.engine().audio().mixer(mixer, s.engine().assets())->instances().size();
 }
 
 std::vector<std::string> world_texts(const lumora::World& world) {
@@ -168,10 +164,10 @@ TEST(SurvivalSelect, StartOrDetailsOnALockedHeroIsRefusedWithASound) {
     s.tap(Key::Right);  // the boxer, locked
     s.run_for(0.5);     // the move's sound ends
     for (const Key key : {Key::Z, Key::V}) {
-        const std::size_t before = playing(s, "SFX");
+        const lumora::InstanceId before = s.newest_sound("SFX");
         s.press(key);
         s.step();
-        EXPECT_EQ(playing(s, "SFX"), before + 1) << "the refusal sounds";
+        EXPECT_GT(s.newest_sound("SFX"), before) << "the refusal sounds";
         s.release(key);
         s.run_for(0.5);
         EXPECT_FALSE(slot(s, 0).ready);
@@ -197,7 +193,7 @@ TEST(SurvivalSelect, StartWaitsForEveryPresentPlayerAndTwoPlayersGetATwoPlayerSt
     EXPECT_TRUE(stage.survival);
     EXPECT_EQ(stage.stage, 0u);
     EXPECT_EQ(stage.heroes.size(), 2u);
-    EXPECT_EQ(playing(s, "BGM"), 1u) << "the stage starts its own music";
+    EXPECT_EQ(s.sounds_playing("BGM"), 1u) << "the stage starts its own music";
 }
 
 TEST(SurvivalSelect, BackUnreadiesThenLetsPlayerTwoLeaveThenReturnsToTheMenu) {
@@ -216,7 +212,7 @@ TEST(SurvivalSelect, BackUnreadiesThenLetsPlayerTwoLeaveThenReturnsToTheMenu) {
 
     s.tap(Key::X);
     EXPECT_EQ(s.root().state(), ScreenState::MainMenu);
-    EXPECT_EQ(playing(s, "BGM"), 1u) << "the menu music plays on";
+    EXPECT_EQ(s.sounds_playing("BGM"), 1u) << "the menu music plays on";
 }
 
 TEST(SurvivalSelect, DetailsPanelOpensForUnlockedHeroesAndAButtonButATurnClosesItOnceOpen) {
@@ -278,7 +274,7 @@ TEST(Leaderboard, NameTypedAfterALostRunIsSavedInOrderAndShownAfterARestart) {
     s.tap(Key::Z);
     start_run(s);
     lose_stage(s);
-    EXPECT_EQ(playing(s, "BGM"), 1u);
+    EXPECT_EQ(s.sounds_playing("BGM"), 1u);
     s.write_picture(screenshots / "game_over.png");
 
     s.tap(Key::Z);  // save score

@@ -397,8 +397,8 @@ void AutoPlayer::play(const game::WaveDefenseState& stage, Mode mode) {
     if (!field.heroes.empty() && mode != Mode::GiveUp && stage.phase == game::WavePhase::Playing) {
         const bool want_fast =
             keep_fast_ || (!field.enemies_on_field && !stage.spawn_queue.empty());
-        const bool is_fast = stage.speed_multiplier == 3;
-        const bool at_normal = stage.speed_multiplier == 1;
+        const bool is_fast = stage.run.speed_multiplier == 3;
+        const bool at_normal = stage.run.speed_multiplier == 1;
         const std::uint64_t minder = field.heroes.front().player;
         if (minder < buttons.size() && (want_fast ? !is_fast : !at_normal)) {
             buttons[minder].fast_forward = true;

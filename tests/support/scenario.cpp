@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/window.hpp"
@@ -101,6 +102,19 @@ std::filesystem::path Scenario::save_path() const {
 
 std::filesystem::path Scenario::user_folder() const {
     return workdir_.data_home() / "Sowmire Reda Vezorad";
+}
+
+std::size_t Scenario::sounds_playing(std::string_view mixer) {
+    return engine_->audio().mixer(mixer, engine_->assets())->instances().size();
+}
+
+lumora::InstanceId Scenario::newest_sound(std::string_view mixer) {
+    lumora::InstanceId newest = 0;
+    for (const lumora::InstanceId id :
+         engine_->audio().mixer(mixer, engine_->assets())->instances()) {
+        newest = std::max(newest, id + 1);
+    }
+    return newest;
 }
 
 lumora::Image Scenario::picture() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game_root.hpp"
 #include "lumora/engine.hpp"
@@ -62,6 +63,12 @@ public:
     const TempWorkdir& workdir() const { return workdir_; }
     std::filesystem::path save_path() const;
     std::filesystem::path user_folder() const;
+
+    // How many sounds a mixer plays now.
+    std::size_t sounds_playing(std::string_view mixer);
+    // One past the newest sound a mixer plays now: a sound started later gets a larger id, so
+    // a start shows even when an older sound ends in the same frame.
+    lumora::InstanceId newest_sound(std::string_view mixer);
 
     // The game's 256 x 240 picture as drawn in the last frame.
     lumora::Image picture();

@@ -39,8 +39,7 @@ void StageHarness::step(int frames, const lumora::InputSnapshot& input) {
     for (int i = 0; i < frames; ++i) {
         session_.clock().advance(frame);
         with_engine([&](lumora::EngineHandle& handle) {
-            last_change_ = game::run_stage_frame(
-                handle, stage_, {save_, resources_, random_, settings_}, input, frame);
+            last_change_ = game::run_stage_frame(handle, stage_, context(), input, frame);
         });
         if (!game::is_stay(last_change_)) return;
     }
@@ -55,14 +54,26 @@ bool StageHarness::step_until(const std::function<bool()>& done, int limit,
     return done();
 }
 
+int StageHarness::frames_until(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i <= limit; ++i) {
+        if (done()) return i;
+        step();
+    }
+    return -1;
+}
+
 lumora::Entity StageHarness::build(
     const std::function<lumora::Entity(game::BuildContext&)>& recipe) {
     lumora::Entity built;
+    with_builder([&](game::BuildContext& b) { built = recipe(b); });
+    return built;
+}
+
+void StageHarness::with_builder(const std::function<void(game::BuildContext&)>& recipes) {
     with_engine([&](lumora::EngineHandle& handle) {
         game::BuildContext b{handle, stage_.world, stage_.manifest, stage_.game_data};
-        built = recipe(b);
+        recipes(b);
     });
-    return built;
 }
 
 bool StageHarness::reach_playing(int limit) {
@@ -71,7 +82,7 @@ bool StageHarness::reach_playing(int limit) {
 
 void StageHarness::hold_the_wave() {
     stage_.spawn_queue = {game::SpawnEntry{.delay = 1.0e6f}};
-    stage_.rocks_enabled = false;
+    stage_.run.rocks_enabled = false;
 }
 
 void StageHarness::clear_last_wave() {
@@ -116,13 +127,13 @@ std::vector<lumora::InstanceId> StageHarness::playing(std::string_view mixer) {
 
 lumora::Image StageHarness::picture() {
     return session_.picture([&](lumora::EngineHandle& handle) {
-        game::draw_wave_defense(handle, stage_, save_, resources_, settings_);
+        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_, settings_);
     });
 }
 
 void StageHarness::write_picture(const std::filesystem::path& png) {
     session_.write_picture(png, [&](lumora::EngineHandle& handle) {
-        game::draw_wave_defense(handle, stage_, save_, resources_, settings_);
+        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_, settings_);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "builders/builders.hpp"
@@ -22,7 +23,9 @@
 #include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
+#include "states/wave_defense/wave_defense.hpp"
 #include "support/screen_session.hpp"
+#include "widgets/options_widget.hpp"
 
 namespace test_support {
 
@@ -52,10 +55,15 @@ public:
     // true if it held.
     bool step_until(const std::function<bool()>& done, int limit,
                     const lumora::InputSnapshot& input = {});
+    // The frames run until `done` holds (checked before each frame), or -1 if it does not
+    // within `limit` of them.
+    int frames_until(const std::function<bool()>& done, int limit);
     // Anything else done inside a frame, with the engine handle.
     void with_engine(const std::function<void(lumora::EngineHandle&)>& action);
     // A recipe run on the stage's world, inside a frame; returns what it built.
     lumora::Entity build(const std::function<lumora::Entity(game::BuildContext&)>& recipe);
+    // Any recipes at all, with a build context on the stage's world, inside a frame.
+    void with_builder(const std::function<void(game::BuildContext&)>& recipes);
 
     // Runs the opening until the stage plays; false if it does not within `limit` frames.
     bool reach_playing(int limit = 200);
@@ -81,6 +89,9 @@ public:
     game::Settings& settings() { return settings_; }
     game::ResourceManifest& resources() { return resources_; }
     game::Random& random() { return random_; }
+    // What the stage reaches outside itself, as GameRoot hands it over.
+    game::StageContext context() { return {save_, resources_, random_, options_panel_, settings_}; }
+    std::optional<game::OptionsWidget>& options_panel() { return options_panel_; }
     const game::ScreenChange& last_change() const { return last_change_; }
     lumora::Engine& engine() { return session_.engine(); }
     // The engine's clock: it moves on by one frame with each frame run.
@@ -100,6 +111,7 @@ private:
     game::SaveData save_;
     game::Settings settings_;
     game::Random random_;
+    std::optional<game::OptionsWidget> options_panel_;
     game::ScreenChange last_change_ = game::screen_change::Stay{};
     ScreenSession session_;  // last: the engine starts once the stage's parts exist
 };

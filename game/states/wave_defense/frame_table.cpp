@@ -6,6 +6,7 @@
 #include "states/wave_defense/frame_table.hpp"
 
 #include <string_view>
+#include <vector>
 
 #include "components/effect.hpp"
 #include "lumora/aseprite.hpp"
@@ -14,6 +15,7 @@
 #include "systems/cards.hpp"
 #include "systems/component_rules.hpp"
 #include "systems/contact_damage.hpp"
+#include "systems/delayed_sounds.hpp"
 #include "systems/enemies.hpp"
 #include "systems/grooble_king.hpp"
 #include "systems/hero_control.hpp"
@@ -36,7 +38,7 @@ void hand_over_achievements(StageFrame& frame) {
 }
 
 struct FrameRow {
-    std::string_view name;  // for whoever reads a profile of the frame
+    std::string_view name;
     void (*step)(StageFrame&);
     bool playing;
     bool intermission;
@@ -70,27 +72,24 @@ constexpr FrameRow frame_table[] = {
 };
 // clang-format on
 
-enum class Column : std::uint8_t { Playing, Intermission };
+bool runs_in(const FrameRow& row, FrameColumn column) {
+    return column == FrameColumn::Playing ? row.playing : row.intermission;
+}
 
-void run_systems(StageFrame& frame, Column column) {
+void run_systems(StageFrame& frame, FrameColumn column) {
     for (const FrameRow& row : frame_table) {
-        if (column == Column::Playing ? row.playing : row.intermission) row.step(frame);
+        if (runs_in(row, column)) row.step(frame);
     }
 }
 
 }  // namespace
 
-void delayed_sound_step(StageFrame& frame) {
-    std::vector<lumora::Entity> played;
-    std::vector<std::string> sounds;
-    frame.world().each<DelayedSoundEffect>([&](lumora::Entity entity, DelayedSoundEffect& delayed) {
-        delayed.elapsed += frame.delta;
-        if (delayed.elapsed < delayed.delay) return;
-        sounds.push_back(delayed.sound);
-        played.push_back(entity);
-    });
-    for (const std::string& sound : sounds) play_sound_file(frame, sound);
-    for (lumora::Entity entity : played) (void)frame.world().despawn(entity);
+std::vector<std::string_view> frame_steps(FrameColumn column) {
+    std::vector<std::string_view> names;
+    for (const FrameRow& row : frame_table) {
+        if (runs_in(row, column)) names.push_back(row.name);
+    }
+    return names;
 }
 
 // A Playing frame runs the tracker before its pause check; an Intermission frame after it.
@@ -100,11 +99,11 @@ void playing_frame(StageFrame& frame) {
         pause_stage(frame.stage, frame.engine);
         return;
     }
-    frame.stage.rock_timer += frame.delta;
+    frame.stage.run.rock_timer += frame.delta;
     spawn_step(frame);
     if (frame.stage.king_defeated) grooble_flood_step(frame);
     rock_step(frame);
-    run_systems(frame, Column::Playing);
+    run_systems(frame, FrameColumn::Playing);
     lose_check(frame);
     // A lost stage stays lost: the wave its last enemy ended does not clear it as well.
     if (frame.stage.phase == WavePhase::Playing) wave_check(frame);
@@ -117,12 +116,12 @@ void intermission_frame(StageFrame& frame) {
         return;
     }
     run_position_trackers(frame.world());
-    run_systems(frame, Column::Intermission);
+    run_systems(frame, FrameColumn::Intermission);
     WaveDefenseState& stage = frame.stage;
     stage.intermission_timer += frame.delta;
     if (stage.intermission_timer >= 3.0f) {
         stage.intermission_timer = 0.0f;
-        stage.spawn_queue = wave_queue_for(frame);
+        stage.spawn_queue = wave_queue_for(stage, frame.random);
         stage.phase = WavePhase::Playing;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "content_loading.hpp"
 #include "lumora/label.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -16,7 +17,6 @@ constexpr std::uint64_t last_item = 3;
 void resume(StageFrame& frame) {
     WaveDefenseState& stage = frame.stage;
     stage.phase = stage.paused_from;
-    stage.options_panel.reset();
     if (!stage.music) return;
     if (auto resumed = mixer_or_die(frame.engine, music_mixer).resume(*stage.music); !resumed) {
         lumora::fatal("Unable to resume the stage music", resumed.error());
@@ -25,20 +25,21 @@ void resume(StageFrame& frame) {
 
 // The options panel runs on top; when it has rolled up the stage takes the new language and
 // the save file is written.
-void update_options_panel(StageFrame& frame, ResourceManifest& resources) {
-    WaveDefenseState& stage = frame.stage;
-    if (!stage.options_panel->update(frame.engine, frame.save, resources, frame.settings)) return;
-    stage.options_panel.reset();
-    stage.manifest = resources;
+void update_options_panel(StageFrame& frame, ResourceManifest& resources,
+                          std::optional<OptionsWidget>& options_panel) {
+    if (!options_panel->update(frame.engine, frame.save, resources, frame.settings)) return;
+    options_panel.reset();
+    frame.stage.manifest = resources;
     write_save_at_moment(frame.engine, frame.save);
 }
 
 }  // namespace
 
-ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
+ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources,
+                               std::optional<OptionsWidget>& options_panel) {
     WaveDefenseState& stage = frame.stage;
-    if (stage.options_panel) {
-        update_options_panel(frame, resources);
+    if (options_panel) {
+        update_options_panel(frame, resources, options_panel);
         return screen_change::Stay{};
     }
     // The key that paused the stage resumes it, wherever the cursor is.
@@ -48,27 +49,27 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
         return screen_change::Stay{};
     }
     bool changed = false;
-    if (any_player_pressed(frame, Check::Up) && stage.pause_cursor > 0) {
-        --stage.pause_cursor;
+    if (any_player_pressed(frame, Check::Up) && stage.run.pause_cursor > 0) {
+        --stage.run.pause_cursor;
         changed = true;
-    } else if (any_player_pressed(frame, Check::Down) && stage.pause_cursor < last_item) {
-        ++stage.pause_cursor;
+    } else if (any_player_pressed(frame, Check::Down) && stage.run.pause_cursor < last_item) {
+        ++stage.run.pause_cursor;
         changed = true;
     }
-    if (any_player_pressed(frame, Check::Back) && stage.pause_cursor != 0) {
-        stage.pause_cursor = 0;
+    if (any_player_pressed(frame, Check::Back) && stage.run.pause_cursor != 0) {
+        stage.run.pause_cursor = 0;
         changed = true;
     }
     ScreenChange change = screen_change::Stay{};
     bool click = changed;
     if (any_player_pressed(frame, Check::Start)) {
-        switch (static_cast<PauseItem>(stage.pause_cursor)) {
+        switch (static_cast<PauseItem>(stage.run.pause_cursor)) {
             case PauseItem::Resume:
                 resume(frame);
                 click = true;
                 break;
             case PauseItem::Options:
-                stage.options_panel.emplace(frame.engine, stage.uses_gamepad_prompts);
+                options_panel.emplace(frame.engine, stage.run.uses_gamepad_prompts);
                 break;
             case PauseItem::MainMenu:
                 change = screen_change::MainMenu{.restart_music = true};
@@ -88,25 +89,17 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources) {
 
 void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                      const SaveData& save, const ResourceManifest& resources,
-                     const Settings& settings) {
-    lumora::Graphics graphics = handle.graphics();
-    graphics.draw_color_rect({.width = 5000, .height = 5000, .color = {0, 0, 0, 130}}, {0, 0});
-    graphics.draw_sprite(
-        lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/pause_bg.png")}, {128, 92});
-    const lumora::FontKey font = load_font_or_die(handle, stage.manifest, "chocolate_mono", 11);
+                     const std::optional<OptionsWidget>& options_panel, const Settings& settings) {
+    ScreenPainter paint(handle, stage.manifest, "pause menu");
+    paint.rect(5000, 5000, {0, 0, 0, 130}, {0, 0});
+    paint.image_file("ui/pause_bg.png", {128, 92});
     const std::vector<std::string> items = stage.manifest.label("pause_options");
     for (std::size_t i = 0; i < items.size(); ++i) {
         const float y = 120.0f - 16.0f * static_cast<float>(i);
-        if (auto drawn = graphics.draw_label(lumora::Label(items[i], font, 11), {128, y}); !drawn) {
-            lumora::fatal("Unable to draw the pause menu", drawn.error());
-        }
-        if (i == stage.pause_cursor) {
-            graphics.draw_sprite(
-                lumora::Sprite{.texture = load_sprite_or_die(handle, stage.manifest, "cursor")},
-                {128 - 52, y - 3});
-        }
+        paint.text(items[i], {}, {128, y});
+        if (i == stage.run.pause_cursor) paint.image("cursor", {128 - 52, y - 3});
     }
-    if (stage.options_panel) stage.options_panel->draw(handle, save, resources, settings);
+    if (options_panel) options_panel->draw(handle, save, resources, settings);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "builders/builders.hpp"
 #include "components/actor.hpp"
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
@@ -74,15 +75,10 @@ void stage_cleared(StageFrame& frame) {
     }
 }
 
-void build_wave_title(StageFrame& frame) {
-    lumora::Label title(fill_in(label_text(frame.stage.manifest, "hud_wave_title", 0),
-                                {{"{wave}", std::to_string(frame.stage.wave + 1)}}),
-                        load_font_or_die(frame.engine, frame.stage.manifest, "chocolate_mono", 11),
-                        11);
-    title.z_index = 10000.0f;
-    frame.world().spawn_with(std::move(title), lumora::Position{0, 0},
-                             VisibilityFlasher{.interval = 0.5f, .duration = 3.0f},
-                             EntityLifetime{.lifetime = 3.0f}, WaveLabel{});
+void announce_wave(StageFrame& frame) {
+    BuildContext b = frame.builder();
+    build_wave_title(b, fill_in(label_text(frame.stage.manifest, "hud_wave_title", 0),
+                                {{"{wave}", std::to_string(frame.stage.wave + 1)}}));
 }
 
 // Whatever the last wave left on the field goes before the King comes.
@@ -149,15 +145,7 @@ void wave_check(StageFrame& frame) {
         stage_cleared(frame);
         return;
     }
-    build_wave_title(frame);
-}
-
-SpawnQueue wave_queue_for(StageFrame& frame) {
-    const WaveDefenseState& stage = frame.stage;
-    const std::uint64_t level = stage.survival ? stage.wave : stage.wave + 3 * stage.stage;
-    const std::uint64_t players = stage.survival ? stage.players.size() : 1;
-    return build_wave_queue(static_cast<std::uint32_t>(std::min<std::uint64_t>(level, UINT32_MAX)),
-                            players, stage.game_data, frame.random);
+    announce_wave(frame);
 }
 
 }  // namespace game

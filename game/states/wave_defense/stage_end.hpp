@@ -16,8 +16,4 @@ void wave_check(StageFrame& frame);
 // King walking in from the right to its own music.
 void boss_arrival(StageFrame& frame);
 
-// The queue of the current wave: survival plays the wave's own level sized for its players;
-// story stages play levels 0-2, 3-5 and 6-8, sized for one.
-SpawnQueue wave_queue_for(StageFrame& frame);
-
 }  // namespace game

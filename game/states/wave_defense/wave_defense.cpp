@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "builders/builders.hpp"
 #include "components/effect.hpp"
 #include "components/grooble_king.hpp"
 #include "content_loading.hpp"
@@ -28,46 +29,6 @@ std::string_view stage_music(const WaveDefenseState& stage) {
     constexpr std::array<std::string_view, 3> story_music{"brave_first_step", "bestowment_of_power",
                                                           "approach_of_dawn"};
     return story_music[std::min<std::size_t>(stage.stage, story_music.size() - 1)];
-}
-
-// The field's bounds: walls that stop heroes and let enemies pass, and the village line.
-void build_scenery(BuildContext& b) {
-    const auto sprite_at_origin = [&](std::string_view key, float z) {
-        b.world.spawn_with(
-            lumora::Sprite{.texture = load_sprite_or_die(b.engine, b.manifest, key), .z_index = z},
-            lumora::Position{0, 0});
-    };
-    sprite_at_origin("map_lower", 0.0f);
-    sprite_at_origin("map_upper", 9900.0f);
-
-    const lumora::CollisionGroups wall_groups{1, 2};
-    struct Bound {
-        lumora::Position at;
-        lumora::Vec2 half_extents;
-        bool drawn;  // a black band under the HUD
-    };
-    // The left wall stands along the village's palisade, whose stakes end at x = -96: the
-    // heroes defend the village from outside it, whole in front of the stakes (a hero's body
-    // reaches 5 px and its picture 8 px either side of its middle), never behind its houses.
-    for (const Bound& bound :
-         {Bound{{0, 120}, {500, 48}, true}, Bound{{0, -120}, {500, 32}, true},
-          Bound{{144, 0}, {16, 500}, false}, Bound{{-109, 0}, {16, 500}, false}}) {
-        const lumora::Entity wall = b.world.spawn_with(bound.at);
-        if (bound.drawn) {
-            (void)b.world.insert(
-                wall, lumora::ColorRect{
-                          .width = 1000, .height = 64, .color = lumora::Color{0, 0, 0, 255}});
-        }
-        auto body = b.world.build_body(wall, {.kind = lumora::BodyKind::Fixed});
-        if (!body) lumora::fatal("Unable to build the field's walls", body.error());
-        (void)b.world.build_collider(*body,
-                                     {.half_extents = bound.half_extents, .groups = wall_groups});
-    }
-    const lumora::Entity village = b.world.spawn_with(lumora::Position{-160, 0}, GroobleGoal{});
-    auto body = b.world.build_body(village, {.kind = lumora::BodyKind::Fixed});
-    if (!body) lumora::fatal("Unable to build the village line", body.error());
-    (void)b.world.build_collider(*body,
-                                 {.half_extents = {16, 500}, .sensor = true, .groups = {8, 5}});
 }
 
 void start_music(lumora::EngineHandle& handle, WaveDefenseState& stage) {
@@ -137,77 +98,104 @@ void boss_intro_frame(StageFrame& frame) {
     stage.world.step_physics(frame.delta);
 }
 
-ScreenChange update_phase(StageFrame& frame, StageContext context) {
+// A player may stop before the first wave as well as during it.
+void opening_frame(StageFrame& frame) {
     WaveDefenseState& stage = frame.stage;
-    const float delta = frame.delta;
-    switch (stage.phase) {
-        case WavePhase::Opening:
-            // A player may stop before the first wave as well as during it.
-            if (pause_pressed(frame)) {
-                pause_stage(stage, frame.engine);
-            } else if (!stage.fade) {
-                stage.fade.emplace(FadeKind::Opening);
-            } else if (fade_finished(stage, delta)) {
-                stage.phase = WavePhase::Playing;
-            }
-            break;
+    if (pause_pressed(frame)) {
+        pause_stage(stage, frame.engine);
+    } else if (!stage.fade) {
+        stage.fade.emplace(FadeKind::Opening);
+    } else if (fade_finished(stage, frame.delta)) {
+        stage.phase = WavePhase::Playing;
+    }
+}
+
+void stage_cleared_frame(StageFrame& frame) {
+    frame.stage.phase = WavePhase::StageClearFade;
+    advance_animations(frame.stage, frame.delta);
+}
+
+// The heroes collapse; the heroes' own step plays their fall.
+void falling_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.lose_timer += frame.delta;
+    if (stage.lose_timer >= 1.0f) stage.phase = WavePhase::GameOverFade;
+    hero_control_step(frame);
+    advance_animations(stage, frame.delta);
+}
+
+ScreenChange game_over_fade_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.end_timer += frame.delta;
+    if (stage.end_timer >= end_fade_length) {
+        return screen_change::GameOver{.survival = stage.survival,
+                                       .score = total_score(stage),
+                                       .stage = stage.stage,
+                                       .wave = stage.wave,
+                                       .players = stage.players};
+    }
+    hero_control_step(frame);
+    advance_animations(stage, frame.delta);
+    return screen_change::Stay{};
+}
+
+// The first two story stages lead to their chapters; survival goes back to the menu.
+ScreenChange stage_clear_fade_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    stage.end_timer += frame.delta;
+    if (stage.end_timer >= end_fade_length) {
+        if (stage.stage == 0) return screen_change::StoryCard{.chapter = 1};
+        if (stage.stage == 1) return screen_change::StoryCard{.chapter = 2};
+        return screen_change::MainMenu{.restart_music = true};
+    }
+    advance_animations(stage, frame.delta);
+    run_score_popups(stage.world, frame.delta);
+    return screen_change::Stay{};
+}
+
+void boss_fade_out_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (!stage.fade || stage.fade->update(frame.delta)) {
+        stage.fade.emplace(FadeKind::Opening);
+        boss_arrival(frame);
+    }
+}
+
+// The field stands still under the fade to black and moves again once it ends.
+void king_fallen_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    if (!stage.fade) {
+        advance_animations(stage, frame.delta);
+    } else if (fade_finished(stage, frame.delta)) {
+        after_the_king(stage);
+        advance_animations(stage, frame.delta);
+    }
+}
+
+ScreenChange heroes_rest_frame(StageFrame& frame) {
+    WaveDefenseState& stage = frame.stage;
+    advance_animations(stage, frame.delta);
+    if (stage.fade && fade_finished(stage, frame.delta)) {
+        return screen_change::StoryCard{.chapter = 3, .delayed_music = stage.rest_music};
+    }
+    return screen_change::Stay{};
+}
+
+ScreenChange update_phase(StageFrame& frame, StageContext context) {
+    switch (frame.stage.phase) {
+        case WavePhase::Opening: opening_frame(frame); break;
         case WavePhase::Playing: playing_frame(frame); break;
         case WavePhase::Intermission: intermission_frame(frame); break;
-        case WavePhase::Paused: return update_pause_menu(frame, context.resources);
-        case WavePhase::StageCleared:
-            stage.phase = WavePhase::StageClearFade;
-            advance_animations(stage, delta);
-            break;
-        case WavePhase::Falling:
-            stage.lose_timer += delta;
-            if (stage.lose_timer >= 1.0f) stage.phase = WavePhase::GameOverFade;
-            hero_control_step(frame);
-            advance_animations(stage, delta);
-            break;
-        case WavePhase::GameOverFade:
-            stage.end_timer += delta;
-            if (stage.end_timer >= end_fade_length) {
-                return screen_change::GameOver{.survival = stage.survival,
-                                               .score = total_score(stage),
-                                               .stage = stage.stage,
-                                               .wave = stage.wave,
-                                               .players = stage.players};
-            }
-            hero_control_step(frame);
-            advance_animations(stage, delta);
-            break;
-        case WavePhase::StageClearFade:
-            stage.end_timer += delta;
-            if (stage.end_timer >= end_fade_length) {
-                if (stage.stage == 0) return screen_change::StoryCard{.chapter = 1};
-                if (stage.stage == 1) return screen_change::StoryCard{.chapter = 2};
-                return screen_change::MainMenu{.restart_music = true};
-            }
-            advance_animations(stage, delta);
-            run_score_popups(stage.world, delta);
-            break;
-        case WavePhase::BossFadeOut:
-            if (!stage.fade || stage.fade->update(delta)) {
-                stage.fade.emplace(FadeKind::Opening);
-                boss_arrival(frame);
-            }
-            break;
+        case WavePhase::Paused:
+            return update_pause_menu(frame, context.resources, context.options_panel);
+        case WavePhase::StageCleared: stage_cleared_frame(frame); break;
+        case WavePhase::Falling: falling_frame(frame); break;
+        case WavePhase::GameOverFade: return game_over_fade_frame(frame);
+        case WavePhase::StageClearFade: return stage_clear_fade_frame(frame);
+        case WavePhase::BossFadeOut: boss_fade_out_frame(frame); break;
         case WavePhase::BossIntro: boss_intro_frame(frame); break;
-        case WavePhase::KingFallen:
-            // The field stands still under the fade to black and moves again once it ends.
-            if (!stage.fade) {
-                advance_animations(stage, delta);
-            } else if (fade_finished(stage, delta)) {
-                after_the_king(stage);
-                advance_animations(stage, delta);
-            }
-            break;
-        case WavePhase::HeroesRest:
-            advance_animations(stage, delta);
-            if (stage.fade && fade_finished(stage, delta)) {
-                return screen_change::StoryCard{.chapter = 3, .delayed_music = stage.rest_music};
-            }
-            break;
+        case WavePhase::KingFallen: king_fallen_frame(frame); break;
+        case WavePhase::HeroesRest: return heroes_rest_frame(frame);
     }
     return screen_change::Stay{};
 }
@@ -217,43 +205,34 @@ ScreenChange update_phase(StageFrame& frame, StageContext context) {
 void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
                         const ResourceManifest& manifest, const GameData& data,
                         const StageStart& start, Random& random) {
-    stage.music = start.carried_music;
-    stage.world = lumora::World();
-    stage.manifest = manifest;
-    stage.game_data = data;
-    stage.spawn_queue.clear();
-    stage.lose_timer = stage.intermission_timer = stage.end_timer = stage.flood_timer = 0.0f;
-    stage.phase = WavePhase::Opening;
-    stage.stage = start.stage;
-    stage.survival = start.survival;
-    stage.wave = 0;
-    stage.last_wave =
-        start.survival ? WaveDefenseState::survival_last_wave : WaveDefenseState::story_last_wave;
-    stage.players = start.players;
-    stage.unlocked_skins = start.unlocked_skins;
-    stage.village_hp = WaveDefenseState::village_full_hp;
-    stage.king_defeated = false;
-    stage.rest_music.reset();
-    stage.options_panel.reset();
-    stage.teaching = TeachingPrompts{.active = start.teach_controls};
-    stage.fade.emplace(FadeKind::Opening);
+    RunCarry run = stage.run;
+    stage = WaveDefenseState{
+        .run = run,
+        .manifest = manifest,
+        .game_data = data,
+        .players = start.players,
+        .stage = start.stage,
+        .last_wave = start.survival ? WaveDefenseState::survival_last_wave
+                                    : WaveDefenseState::story_last_wave,
+        .unlocked_skins = start.unlocked_skins,
+        .fade = ScreenFade(FadeKind::Opening),
+        .music = start.carried_music,
+        .survival = start.survival,
+    };
+    stage.teaching.active = start.teach_controls;
 
     BuildContext b{handle, stage.world, stage.manifest, stage.game_data};
-    stage.heroes.clear();
     for (std::size_t i = 0; i < stage.players.size(); ++i) {
         stage.heroes.push_back(
             build_hero(b, i, 0, stage.players[i], {-80.0f, 32.0f * static_cast<float>(i)}));
     }
     stage.hit_stop_enabled = stage.shake_enabled = stage.players.size() < 2;
 
-    const std::uint64_t level = stage.survival ? 0 : 3 * stage.stage;
-    const std::uint64_t players = stage.survival ? stage.players.size() : 1;
-    stage.spawn_queue =
-        build_wave_queue(static_cast<std::uint32_t>(level), players, stage.game_data, random);
+    stage.spawn_queue = wave_queue_for(stage, random);
 
-    stage.world.spawn_with(lumora::Position{0, 0}, lumora::Camera{.is_active = true});
+    build_stage_camera(b);
     if (start.start_music) start_music(handle, stage);
-    build_scenery(b);
+    build_field(b);
     if (!stage.survival && stage.stage != 0) bless_heroes(handle, stage, false);
 }
 
@@ -264,7 +243,8 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
     const Bindings& bindings = context.settings.controls;
     StageFrame frame{stage,  handle, input,    context.save,    context.random,
                      events, delta,  bindings, context.settings};
-    stage.uses_gamepad_prompts = uses_gamepad_prompts(input, bindings, stage.uses_gamepad_prompts);
+    stage.run.uses_gamepad_prompts =
+        uses_gamepad_prompts(input, bindings, stage.run.uses_gamepad_prompts);
     // An unplugged pad pauses the stage as the pause button would, hit stop or not, so that
     // nobody loses a life to a loose cable; plugging it back in leaves the menu to the player.
     const bool in_play =
@@ -274,9 +254,9 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
         pause_stage(stage, handle);
         return screen_change::Stay{};
     }
-    if (!stage.hit_stop_enabled) stage.hit_stop_frames = 0;
-    if (stage.hit_stop_frames > 0) {
-        --stage.hit_stop_frames;
+    if (!stage.hit_stop_enabled) stage.run.hit_stop_frames = 0;
+    if (stage.run.hit_stop_frames > 0) {
+        --stage.run.hit_stop_frames;
         camera_shake_step(frame);
         return screen_change::Stay{};
     }
@@ -292,6 +272,7 @@ ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState&
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                        const SaveData& save, const ResourceManifest& resources,
+                       const std::optional<OptionsWidget>& options_panel,
                        const Settings& settings) {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(stage.world); !drawn) {
@@ -311,7 +292,7 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
     }
     // Over the fade: a stage paused while it opens shows its menu whole.
     if (stage.phase == WavePhase::Paused) {
-        draw_pause_menu(handle, stage, save, resources, settings);
+        draw_pause_menu(handle, stage, save, resources, options_panel, settings);
     }
 }
 

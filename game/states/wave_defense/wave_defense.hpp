@@ -13,16 +13,19 @@
 #include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
+#include "widgets/options_widget.hpp"
 
 namespace game {
 
 // What the stage reaches outside itself: GameRoot's save record (options, achievements),
-// manifest (the options panel edits its language), generator and settings (the controls in
-// force; the options panel edits them).
+// manifest (the options panel edits its language) and generator, the options panel the
+// pause menu opens, which belongs to the screen rather than to the stage's play, and the
+// settings (the controls in force; the options panel edits them).
 struct StageContext {
     SaveData& save;
     ResourceManifest& resources;
     Random& random;
+    std::optional<OptionsWidget>& options_panel;
     Settings& settings;
 };
 
@@ -50,6 +53,6 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                        const SaveData& save, const ResourceManifest& resources,
-                       const Settings& settings);
+                       const std::optional<OptionsWidget>& options_panel, const Settings& settings);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "components/effect.hpp"
 #include "components/enemy.hpp"
 #include "components/grooble_king.hpp"
+#include "hero_looks.hpp"
 #include "lumora/aseprite.hpp"
 #include "support/stage_harness.hpp"
 
@@ -18,16 +19,9 @@ using game::HeroKind;
 using game::SkinKind;
 using test_support::StageHarness;
 
-void build(StageHarness& h, const std::function<void(BuildContext&)>& recipe) {
-    h.with_engine([&](lumora::EngineHandle& handle) {
-        BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
-        recipe(b);
-    });
-}
-
 TEST(Builders, EveryRecipeBuildsOnTheShippedContent) {
     StageHarness h;
-    build(h, [](BuildContext& b) {
+    h.with_builder([](BuildContext& b) {
         for (std::uint8_t hero = 0; hero < game::hero_kind_count; ++hero) {
             for (std::uint8_t skin = 0; skin < game::skin_kind_count; ++skin) {
                 game::build_hero(b, 0, 0, {HeroKind{hero}, SkinKind{skin}}, {0, 0});
@@ -89,7 +83,7 @@ std::vector<lumora::ColliderBounds> bounds_of(StageHarness& h, lumora::Entity en
 TEST(Builders, TheKingTakesItsTimesFromItsSheetAndCarriesFourSlashAreasAndFourSensors) {
     StageHarness h;
     lumora::Entity king;
-    build(h, [&](BuildContext& b) { king = game::build_grooble_king(b, {196, 0}); });
+    h.with_builder([&](BuildContext& b) { king = game::build_grooble_king(b, {196, 0}); });
     const auto& boss = *h.world().get<game::GroobleFinalBoss>(king);
     const auto& sheet = *h.world().get<lumora::Aseprite>(king);
     EXPECT_EQ(sheet.current_animation, "walk_left");
@@ -141,20 +135,20 @@ TEST(Builders, TheKingTakesItsTimesFromItsSheetAndCarriesFourSlashAreasAndFourSe
 TEST(Builders, ABlessedBoxerChargesTwiceAsLongOnceAndSkinsOfAnotherClassFallBack) {
     StageHarness h;
     lumora::Entity boxer;
-    build(h, [&](BuildContext& b) {
+    h.with_builder([&](BuildContext& b) {
         boxer = game::build_hero(b, 0, 3, {HeroKind::Boxing, SkinKind::Default}, {0, 0});
     });
     EXPECT_FLOAT_EQ(h.world().get<game::Hero>(boxer)->max_charge, 0.8f);
     EXPECT_FLOAT_EQ(h.world().get<game::Hero>(boxer)->base_attack_time, 0.72f);
 
-    EXPECT_EQ(game::hero_sheet_key(HeroKind::Sniper, SkinKind::CatsMcbats), "sniper_hero");
-    EXPECT_EQ(game::hero_sheet_key(HeroKind::Boxing, SkinKind::Globule), "globule");
-    EXPECT_EQ(game::hero_sheet_key(HeroKind::Sowmire, SkinKind::CyberSniper), "sowmire_hero");
+    EXPECT_EQ(game::look_name(HeroKind::Sniper, SkinKind::CatsMcbats), "sniper_hero");
+    EXPECT_EQ(game::look_name(HeroKind::Boxing, SkinKind::Globule), "globule");
+    EXPECT_EQ(game::look_name(HeroKind::Sowmire, SkinKind::CyberSniper), "sowmire_hero");
 }
 
 TEST(Builders, CollisionBoxesNeedABodyAndKeepTheirGroupsAndSensorFlag) {
     StageHarness h;
-    build(h, [&](BuildContext& b) {
+    h.with_builder([&](BuildContext& b) {
         const lumora::Entity bare = h.world().spawn_with(lumora::Position{0, 0});
         const auto failed = game::build_collision_boxes(b, bare, "grooble");
         ASSERT_FALSE(failed);

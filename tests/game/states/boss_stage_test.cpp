@@ -130,7 +130,7 @@ TEST(BossStage, TheKingFallsTheFloodComesAndTheHeroesRestIntoTheNextChapterNever
     };
     king().hp = 1;
     king().state = KingState::Swinging;
-    game::deal_damage(h.world(), the_king(h), 1, 0);
+    game::strike_with_blow(h.world(), the_king(h), 1, 0);
     h.step();
     EXPECT_EQ(king().state, KingState::DeathScream);
     ASSERT_TRUE(h.step_until([&] { return king().state == KingState::Kneeling; }, 200));

@@ -55,7 +55,7 @@ TEST(PadPause, APlayersPadPulledOutPausesPlayAndIntermissionAndNoOtherPad) {
 TEST(PadPause, APadPulledOutDuringHitStopStillPauses) {
     StageHarness h;
     reach(h, WavePhase::Playing);
-    h.stage().hit_stop_frames = 3;
+    h.stage().run.hit_stop_frames = 3;
     h.step(1, pads_pulled_out({0}));
     EXPECT_EQ(h.stage().phase, WavePhase::Paused);
 }

@@ -120,22 +120,22 @@ TEST(WaveDefense, HitStopFreezesAOnePlayerStageAndNeverATwoPlayerOne) {
     for (const std::size_t players : {1u, 2u}) {
         StageHarness h({.players = std::vector<game::PlayerPick>(players)});
         ASSERT_TRUE(h.reach_playing());
-        h.stage().hit_stop_frames = 3;
+        h.stage().run.hit_stop_frames = 3;
         const lumora::Position before = h.hero_at();
         h.step(2, keys({Key::Right}));
         if (players == 1) {
             EXPECT_EQ(h.hero_at(), before);
-            EXPECT_EQ(h.stage().hit_stop_frames, 1);
+            EXPECT_EQ(h.stage().run.hit_stop_frames, 1);
         } else {
             EXPECT_GT(h.hero_at().x, before.x);
-            EXPECT_EQ(h.stage().hit_stop_frames, 0);
+            EXPECT_EQ(h.stage().run.hit_stop_frames, 0);
         }
     }
 }
 
 TEST(WaveDefense, AwardScoreAppliesTheSpeedBonusAndOneMultiplierToNonGhostHeroes) {
     game::WaveDefenseState stage;
-    stage.speed_multiplier = 3;
+    stage.run.speed_multiplier = 3;
     const auto hero =
         stage.world.spawn_with(Hero{.player_index = 0}, game::ScoreMultiplier{.factor = 2.0f});
     const auto ghost = stage.world.spawn_with(Hero{.player_index = 0, .ghost = true});

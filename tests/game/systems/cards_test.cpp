@@ -27,13 +27,6 @@ using test_support::keys;
 using test_support::StageHarness;
 using test_support::StageSetup;
 
-void build(StageHarness& h, const std::function<void(BuildContext&)>& recipe) {
-    h.with_engine([&](lumora::EngineHandle& handle) {
-        BuildContext b{handle, h.world(), h.stage().manifest, h.stage().game_data};
-        recipe(b);
-    });
-}
-
 lumora::Position position_of(StageHarness& h, lumora::Entity entity) {
     return *h.world().get<lumora::Position>(entity);
 }
@@ -41,7 +34,7 @@ lumora::Position position_of(StageHarness& h, lumora::Entity entity) {
 lumora::Entity card_at(StageHarness& h, CardKind kind, lumora::Position at, float a = 0,
                        float b = 0) {
     lumora::Entity card;
-    build(h, [&](BuildContext& ctx) { card = game::build_card(ctx, kind, a, b, at); });
+    h.with_builder([&](BuildContext& ctx) { card = game::build_card(ctx, kind, a, b, at); });
     return card;
 }
 
@@ -96,7 +89,7 @@ TEST(Cards, EachKindPickedUpDoesWhatItsFacePromisesWithItsSoundAndScore) {
          CardKind::Bomb, 0, 0,
          [&](StageHarness& h) {
              enemies = {h.still_grooble({60, 0})};
-             build(h, [&](BuildContext& b) {
+             h.with_builder([&](BuildContext& b) {
                  enemies.push_back(game::build_mungus(b, {60, 40}));
                  enemies.push_back(game::build_mungus_commander(b, {60, -40}));
              });
@@ -266,7 +259,8 @@ TEST(Cards, AGhostCloneScoresNothingGoesWhenDownedAndKeepsNoLostStageAlive) {
     ASSERT_TRUE(h.reach_playing());
     h.hold_the_wave();
     lumora::Entity clone;
-    build(h, [&](BuildContext& b) { clone = game::build_ghost_clone(b, h.stage().heroes[0], {}); });
+    h.with_builder(
+        [&](BuildContext& b) { clone = game::build_ghost_clone(b, h.stage().heroes[0], {}); });
     EXPECT_EQ(game::award_score(h.stage(), 1000, 0), 1000u);
     EXPECT_EQ(h.world().get<Hero>(clone)->score, 0u);
     EXPECT_EQ(game::total_score(h.stage()), 1000u);
@@ -275,7 +269,8 @@ TEST(Cards, AGhostCloneScoresNothingGoesWhenDownedAndKeepsNoLostStageAlive) {
     h.step();
     EXPECT_FALSE(h.world().contains(clone));
 
-    build(h, [&](BuildContext& b) { clone = game::build_ghost_clone(b, h.stage().heroes[0], {}); });
+    h.with_builder(
+        [&](BuildContext& b) { clone = game::build_ghost_clone(b, h.stage().heroes[0], {}); });
     h.hero().hp = 0;
     h.step();
     EXPECT_EQ(h.world().get<Hero>(clone)->hp, 1);
@@ -287,7 +282,7 @@ TEST(Cards, ATrapBitesEveryEnemyInItOnceForItsOwnerThenNothing) {
     ASSERT_TRUE(h.reach_playing());
     h.hold_the_wave();
     lumora::Entity trap;
-    build(h, [&](BuildContext& b) { trap = game::build_ravenous_trap(b, {40, 0}, 1); });
+    h.with_builder([&](BuildContext& b) { trap = game::build_ravenous_trap(b, {40, 0}, 1); });
     const lumora::Entity first = h.still_grooble({40, 0});
     const lumora::Entity second = h.still_grooble({43, 2});
     h.step(2);
@@ -331,7 +326,7 @@ TEST(Cards, FelledGroobleAndBrokenRockLeaveACardWhereTheyFellAHeartUnderTheKing)
     };
     fell(h.still_grooble({40, 0}));
     lumora::Entity rock;
-    build(h, [&](BuildContext& b) { rock = game::build_rolling_rock(b, {40, 40}); });
+    h.with_builder([&](BuildContext& b) { rock = game::build_rolling_rock(b, {40, 40}); });
     fell(rock);
 
     h.world().spawn_with(game::GroobleFinalBoss{});

@@ -61,15 +61,6 @@ const std::string& tag(StageHarness& h, Entity entity) {
     return h.world().get<lumora::Aseprite>(entity)->current_animation;
 }
 
-// Frames until `done` holds, or -1 if it does not within `limit`.
-int frames_until(StageHarness& h, const std::function<bool()>& done, int limit) {
-    for (int i = 0; i <= limit; ++i) {
-        if (done()) return i;
-        h.step();
-    }
-    return -1;
-}
-
 TEST(Enemies, AnArmouredGroobleLosesItsHatOnTheFirstHitAndFallsOnTheSecond) {
     StageHarness h;
     empty_playing_stage(h);
@@ -77,7 +68,7 @@ TEST(Enemies, AnArmouredGroobleLosesItsHatOnTheFirstHitAndFallsOnTheSecond) {
     const Entity hat = h.world().query<game::GroobleArmorHat>().front();
     h.step();
 
-    EXPECT_TRUE(game::deal_damage(h.world(), grooble, 1, 0).registered);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), grooble, 1, 0).registered);
     h.step();
     EXPECT_TRUE(h.world().get<game::GroobleArmorHat>(hat)->broken);
     EXPECT_EQ(tag(h, hat), "break");
@@ -86,7 +77,7 @@ TEST(Enemies, AnArmouredGroobleLosesItsHatOnTheFirstHitAndFallsOnTheSecond) {
     EXPECT_FALSE(h.world().contains(hat));
     EXPECT_TRUE(h.world().contains(grooble));
 
-    EXPECT_TRUE(game::deal_damage(h.world(), grooble, 1, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), grooble, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(grooble));
     EXPECT_EQ(h.hero().score, 1000u);
@@ -101,16 +92,14 @@ TEST(Enemies, ABombersEggBurstsAfterThreeSecondsIntoASplatterThatSlowsAHeroForSi
     EXPECT_EQ(h.world().get<game::Grooble>(bomber)->state, game::GroobleState::LayingEgg);
     // Struck while laying, it lays all the same.
     h.world().get<game::Grooble>(bomber)->hp = 3;
-    game::deal_damage(h.world(), bomber, 1, 0);
-    ASSERT_GE(frames_until(
-                  h, [&] { return !h.world().query<game::GroobleEgg>().empty(); }, 120),
-              0);
+    game::strike_with_blow(h.world(), bomber, 1, 0);
+    ASSERT_GE(h.frames_until([&] { return !h.world().query<game::GroobleEgg>().empty(); }, 120), 0);
     const Entity egg = h.world().query<game::GroobleEgg>().front();
     expect_at(h, egg, {at.x + 9, at.y - 1});
     (void)h.world().despawn(bomber);  // out of the hero's way
 
-    const int fuse = frames_until(
-        h, [&] { return !h.world().query<game::GroobleEggSplat>().empty(); }, 400);
+    const int fuse =
+        h.frames_until([&] { return !h.world().query<game::GroobleEggSplat>().empty(); }, 400);
     EXPECT_NEAR(fuse, frames_for(3.0f), 1);
     EXPECT_FALSE(h.world().contains(egg));
     const Entity splatter = h.world().query<game::GroobleEggSplat>().front();
@@ -158,24 +147,19 @@ TEST(Enemies, AFlameGroobleWarnsIgnitesAndBurnsOnlyWhileItsRingBlazes) {
     const Entity ring = h.world().query<game::FlameEffect>().front();
     const auto state = [&] { return h.world().get<game::FlameEffect>(ring)->state; };
 
-    EXPECT_NEAR(frames_until(
-                    h, [&] { return state() == game::FlameState::Smouldering; }, 200),
+    EXPECT_NEAR(h.frames_until([&] { return state() == game::FlameState::Smouldering; }, 200),
                 frames_for(1.6f), 1);
     EXPECT_EQ(tag(h, grooble), "warning");
-    const int warning = frames_until(
-        h, [&] { return tag(h, grooble) == "ignite"; }, 200);
+    const int warning = h.frames_until([&] { return tag(h, grooble) == "ignite"; }, 200);
     EXPECT_EQ(h.hero().hp, 10);  // no harm until the blaze
-    const int igniting = frames_until(
-        h, [&] { return state() == game::FlameState::Burning; }, 200);
+    const int igniting = h.frames_until([&] { return state() == game::FlameState::Burning; }, 200);
     EXPECT_NEAR(igniting, frames_for(0.6f), 1);  // the "ignite" tag ends as the blaze starts
     EXPECT_NEAR(warning + igniting, frames_for(3.0f), 1);
     EXPECT_EQ(tag(h, grooble), "burn");
     EXPECT_EQ(tag(h, ring), "wave");
     EXPECT_EQ(h.hero().hp, 9);  // burnt in the blaze's first frame
 
-    EXPECT_GE(frames_until(
-                  h, [&] { return state() == game::FlameState::DyingDown; }, 100),
-              0);
+    EXPECT_GE(h.frames_until([&] { return state() == game::FlameState::DyingDown; }, 100), 0);
     EXPECT_EQ(tag(h, grooble), "extinguish");
     EXPECT_EQ(tag(h, ring), "idle");
 }
@@ -189,24 +173,23 @@ TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
     h.step();
     const auto m = [&]() -> game::Mungus& { return *h.world().get<game::Mungus>(mungus); };
 
-    EXPECT_TRUE(game::deal_damage(h.world(), mungus, 1, 0).registered);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), mungus, 1, 0).registered);
     h.step();
     EXPECT_EQ(m().state, game::MungusState::Downed);
     EXPECT_EQ(tag(h, mungus), "downed");
-    EXPECT_FALSE(game::deal_damage(h.world(), mungus, 1, 0).registered);  // it lies untouchable
+    EXPECT_FALSE(
+        game::strike_with_blow(h.world(), mungus, 1, 0).registered);  // it lies untouchable
     const float downed_x = position(h, mungus).x;
-    EXPECT_NEAR(frames_until(
-                    h, [&] { return m().state == game::MungusState::Rising; }, 200),
+    EXPECT_NEAR(h.frames_until([&] { return m().state == game::MungusState::Rising; }, 200),
                 frames_for(2.0f), 1);
     EXPECT_EQ(tag(h, mungus), "rise");
     EXPECT_FLOAT_EQ(position(h, mungus).x, downed_x);
     const float rise = h.world().get<lumora::Aseprite>(mungus)->animation_duration("rise");
-    EXPECT_NEAR(frames_until(
-                    h, [&] { return m().state == game::MungusState::Walking; }, 200),
+    EXPECT_NEAR(h.frames_until([&] { return m().state == game::MungusState::Walking; }, 200),
                 frames_for(rise), 1);
     EXPECT_EQ(tag(h, mungus), "walk_1hp");
 
-    EXPECT_TRUE(game::deal_damage(h.world(), mungus, 1, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), mungus, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(mungus));
     EXPECT_EQ(h.hero().score, 1250u);
@@ -215,7 +198,7 @@ TEST(Enemies, AMungusGoesDownOnceRisesCrackedAndTheNextHitKillsIt) {
     const Entity sturdy = h.build([](game::BuildContext& b) {
         return game::build_mungus(b, {80, 0});
     });
-    EXPECT_TRUE(game::deal_damage(h.world(), sturdy, 2, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), sturdy, 2, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(sturdy));
 }
@@ -229,13 +212,12 @@ TEST(Enemies, ACommanderShakesOutASporeEveryFourSecondsAndAMungusSproutsFromIt) 
     const Entity commander = h.world().query<game::MungusCommander>().front();
     EXPECT_EQ(game::active_enemy_count(h.stage()), 1u);
 
-    EXPECT_NEAR(frames_until(
-                    h, [&] { return tag(h, commander) == "shake"; }, 400),
-                frames_for(4.0f), 1);
+    EXPECT_NEAR(h.frames_until([&] { return tag(h, commander) == "shake"; }, 400), frames_for(4.0f),
+                1);
     const float shaking_x = position(h, commander).x;
-    ASSERT_GE(frames_until(
-                  h, [&] { return !h.world().query<game::MungusCommanderSpore>().empty(); }, 120),
-              0);
+    ASSERT_GE(
+        h.frames_until([&] { return !h.world().query<game::MungusCommanderSpore>().empty(); }, 120),
+        0);
     EXPECT_FLOAT_EQ(position(h, commander).x, shaking_x);  // it stood still to shake
     EXPECT_EQ(tag(h, commander), "walk");
     const Entity spore = h.world().query<game::MungusCommanderSpore>().front();
@@ -243,9 +225,7 @@ TEST(Enemies, ACommanderShakesOutASporeEveryFourSecondsAndAMungusSproutsFromIt) 
     EXPECT_GE(spore_at.x, shaking_x - 8);
     EXPECT_LT(spore_at.x, shaking_x + 8);
 
-    ASSERT_GE(frames_until(
-                  h, [&] { return !h.world().query<game::Mungus>().empty(); }, 200),
-              0);
+    ASSERT_GE(h.frames_until([&] { return !h.world().query<game::Mungus>().empty(); }, 200), 0);
     const Entity sprout = h.world().query<game::Mungus>().front();
     EXPECT_NEAR(position(h, sprout).y, spore_at.y + 3, 0.01f);
     EXPECT_EQ(tag(h, spore), "poof");
@@ -262,19 +242,17 @@ TEST(Enemies, AMagiBossShrugsOffHitsInItsIntroThenCastsABeamThatFiresAtTwoPointT
     h.step();
     const Entity magi = h.world().query<game::MagiBoss>().front();
     EXPECT_EQ(tag(h, magi), "intro");
-    EXPECT_TRUE(game::deal_damage(h.world(), magi, 1, 0).registered);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), magi, 1, 0).registered);
     EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 4);
 
-    ASSERT_GE(frames_until(
-                  h, [&] { return !h.world().query<game::MagiLaser>().empty(); }, 120),
-              0);
+    ASSERT_GE(h.frames_until([&] { return !h.world().query<game::MagiLaser>().empty(); }, 120), 0);
     EXPECT_EQ(tag(h, magi), "cast");
     const Entity laser = h.world().query<game::MagiLaser>().front();
     expect_at(h, laser, {116 - 140, 28});
     EXPECT_EQ(h.world().query<game::DelayedSoundEffect>().size(), 4u);
 
-    const int aim = frames_until(
-        h, [&] { return h.world().get<game::MagiLaser>(laser)->firing; }, 300);
+    const int aim =
+        h.frames_until([&] { return h.world().get<game::MagiLaser>(laser)->firing; }, 300);
     EXPECT_NEAR(aim, frames_for(2.3f), 1);
     EXPECT_FALSE(h.world().query<game::Shaker>().empty());
     EXPECT_TRUE(h.world().query<game::DelayedSoundEffect>().empty());  // every hum has played
@@ -292,12 +270,10 @@ TEST(Enemies, AMagiBossIsHurtByAHitAndFallsToTheFourthTakingItsBeamAndHumsAlongF
     const Entity magi = h.build([](game::BuildContext& b) {
         return game::build_magi_boss(b, {116, 0});
     });
-    ASSERT_GE(frames_until(
-                  h, [&] { return !h.world().query<game::MagiLaser>().empty(); }, 120),
-              0);
+    ASSERT_GE(h.frames_until([&] { return !h.world().query<game::MagiLaser>().empty(); }, 120), 0);
     h.step(30);
 
-    const game::DamageResult first = game::deal_damage(h.world(), magi, 1, 0);
+    const game::DamageResult first = game::strike_with_blow(h.world(), magi, 1, 0);
     EXPECT_TRUE(first.registered);
     EXPECT_FALSE(first.killed);
     h.step();
@@ -305,15 +281,14 @@ TEST(Enemies, AMagiBossIsHurtByAHitAndFallsToTheFourthTakingItsBeamAndHumsAlongF
     EXPECT_EQ(h.world().get<game::MagiBoss>(magi)->hp, 3);
     EXPECT_EQ(game::active_enemy_count(h.stage()), 1u);
     // Hurt, it shrugs off blows until it stands again.
-    EXPECT_FALSE(game::deal_damage(h.world(), magi, 3, 0).killed);
+    EXPECT_FALSE(game::strike_with_blow(h.world(), magi, 3, 0).killed);
     ASSERT_GE(
-        frames_until(
-            h,
+        h.frames_until(
             [&] { return h.world().get<game::MagiBoss>(magi)->state == game::MagiState::Waiting; },
             60),
         0);
 
-    EXPECT_TRUE(game::deal_damage(h.world(), magi, 3, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), magi, 3, 0).killed);
     h.step();
     EXPECT_EQ(tag(h, magi), "death");
     EXPECT_TRUE(h.world().query<game::MagiLaser>().empty());
@@ -354,7 +329,7 @@ TEST(Enemies, ARockBrokenByAHitScores250AndRollsNoFurther) {
     EXPECT_LT(position(h, rock).x, 80.0f);
     const lumora::Position broken_at = position(h, rock);
 
-    EXPECT_TRUE(game::deal_damage(h.world(), rock, 1, 0).killed);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), rock, 1, 0).killed);
     h.step();
     EXPECT_FALSE(h.world().contains(rock));
     EXPECT_EQ(h.hero().score, 250u);

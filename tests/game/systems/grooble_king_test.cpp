@@ -63,17 +63,8 @@ void put_king(StageHarness& h, KingState state, const std::string& tag) {
     *h.world().get<game::Velocity>(the_king(h)) = {};
 }
 
-// Frames until `done` holds, or -1 if it does not within `limit`.
 float seconds(int frames) {
     return static_cast<float>(frames) * frame;
-}
-
-int frames_until(StageHarness& h, const std::function<bool()>& done, int limit) {
-    for (int i = 0; i <= limit; ++i) {
-        if (done()) return i;
-        h.step();
-    }
-    return -1;
 }
 
 TEST(GroobleKing, TheEntranceFillsHisHitPointsOneByOneWithTheirSoundAndHandsOverToPlay) {
@@ -107,7 +98,7 @@ TEST(GroobleKing, TheEntranceFillsHisHitPointsOneByOneWithTheirSoundAndHandsOver
     EXPECT_EQ(h.stage().phase, WavePhase::Playing);
     EXPECT_EQ(king(h).state, KingState::Chasing);
     EXPECT_TRUE(king(h).screamed);
-    EXPECT_FALSE(h.stage().rocks_enabled) << "no timed rocks during the fight";
+    EXPECT_FALSE(h.stage().run.rocks_enabled) << "no timed rocks during the fight";
     EXPECT_TRUE(h.stage().spawn_queue.empty());
     EXPECT_NEAR(king_at(h).x, 100.0f, 2.0f) << "four seconds at 24 units a second from x 196";
 }
@@ -168,7 +159,7 @@ TEST(GroobleKing, TheThirdDamagingHitStartsTheLeapAndHitsReachHimThroughTheHitRu
     for (int hit = 1; hit <= 3; ++hit) {
         put_king(h, KingState::Swinging, "attack_left");
         king(h).swing_elapsed = 0.0f;
-        const game::DamageResult result = game::deal_damage(h.world(), the_king(h), 2, 0);
+        const game::DamageResult result = game::strike_with_blow(h.world(), the_king(h), 2, 0);
         EXPECT_TRUE(result.hurt_king);
         h.step();
         EXPECT_EQ(king(h).hp, 10 - hit) << "one point per hit, whatever the damage";
@@ -176,8 +167,7 @@ TEST(GroobleKing, TheThirdDamagingHitStartsTheLeapAndHitsReachHimThroughTheHitRu
     }
     EXPECT_EQ(king_sheet(h).current_animation, "hurt");
     const float hurt = king_sheet(h).animation_duration("hurt");
-    const int frames = frames_until(
-        h, [&] { return king(h).state == KingState::Jumping; }, 200);
+    const int frames = h.frames_until([&] { return king(h).state == KingState::Jumping; }, 200);
     EXPECT_NEAR(seconds(frames), hurt, 2 * frame);
     h.step();
     EXPECT_EQ(h.world().query<game::GKJumpEffect>().size(), 1u) << "dust as he takes off";
@@ -291,13 +281,12 @@ TEST(GroobleKing, BelowSixHitPointsHeTracksFasterForLessTimeAndFallsTwiceAsFast)
         h.step();
         const game::Velocity v = *h.world().get<game::Velocity>(the_king(h));
         EXPECT_NEAR(std::hypot(v.x, v.y), c.speed, 0.01f) << int{c.hp};
-        const int tracked = frames_until(
-            h, [&] { return king(h).state == KingState::Falling; }, 400);
+        const int tracked =
+            h.frames_until([&] { return king(h).state == KingState::Falling; }, 400);
         EXPECT_NEAR(seconds(tracked + 1), c.longest_track, 2 * frame) << int{c.hp};
 
         const float fall = king_sheet(h).animation_duration("fall");
-        const int fell = frames_until(
-            h, [&] { return king(h).state == KingState::Landing; }, 400);
+        const int fell = h.frames_until([&] { return king(h).state == KingState::Landing; }, 400);
         EXPECT_NEAR(seconds(fell), fall * c.fall_share, 2 * frame) << int{c.hp};
         EXPECT_EQ(king_sheet(h).current_animation, "land");
     }
@@ -310,8 +299,7 @@ TEST(GroobleKing, TrackingEndsEarlyOnceHeHasBeenOverAHeroForHalfAMoment) {
     king_at(h) = h.hero_at();
     h.step(20);
     picture(h, "king_leap.png");
-    const int tracked = frames_until(
-        h, [&] { return king(h).state == KingState::Falling; }, 400);
+    const int tracked = h.frames_until([&] { return king(h).state == KingState::Falling; }, 400);
     EXPECT_NEAR(seconds(tracked + 20), 1.5f, 2 * frame);
     ASSERT_EQ(h.world().query<game::GKJumpEffect>().size(), 1u);
     const Entity dust = h.world().query<game::GKJumpEffect>().front();

@@ -54,9 +54,9 @@ TEST(HeroClasses, AFullChargeGivesACriticalPunchThatFreezesOnlyAOnePlayerStage) 
         EXPECT_EQ(h.world().get<game::Grooble>(grooble)->hp, 1) << "a critical punch deals 2";
         h.step(1);
         if (players == 1) {
-            EXPECT_EQ(h.stage().hit_stop_frames, 4) << "one critical freezes five frames";
+            EXPECT_EQ(h.stage().run.hit_stop_frames, 4) << "one critical freezes five frames";
         } else {
-            EXPECT_EQ(h.stage().hit_stop_frames, 0);
+            EXPECT_EQ(h.stage().run.hit_stop_frames, 0);
         }
     }
 }

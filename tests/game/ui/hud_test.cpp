@@ -56,7 +56,7 @@ TEST(Hud, EachPlayersLevelReadsClearOfTheSpeedPanel) {
         StageHarness h({.players = {game::PlayerPick{}, game::PlayerPick{}}});
         h.stage().manifest.language_cursor = language;
         ASSERT_TRUE(h.reach_playing());
-        h.stage().speed_multiplier = 3;
+        h.stage().run.speed_multiplier = 3;
         for (std::size_t i = 0; i < 2; ++i) h.hero(i).blessings = 2;
         const lumora::Image picture = h.picture();
         h.write_picture(screenshots / (language == english ? "stage_hud.png" : "stage_hud_es.png"));

@@ -1,4 +1,4 @@
-#include "ui/screen_painter.hpp"
+#include "widgets/screen_painter.hpp"
 
 #include "content_loading.hpp"
 
@@ -40,8 +40,12 @@ void ScreenPainter::text(std::string shown, const TextStyle& style, lumora::Posi
 }
 
 void ScreenPainter::rect(std::uint32_t width, std::uint32_t height, lumora::Color color,
-                         lumora::Position at) {
-    graphics_.draw_color_rect({.width = width, .height = height, .color = color}, at);
+                         lumora::Position at, RectOrigin origin) {
+    graphics_.draw_color_rect({.width = width,
+                               .height = height,
+                               .color = color,
+                               .centered = origin == RectOrigin::Centre},
+                              at);
 }
 
 std::string first_label_text(const ResourceManifest& manifest, std::string_view key) {

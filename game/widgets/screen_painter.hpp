@@ -25,6 +25,9 @@ struct TextStyle {
     lumora::Color color = lumora::white;
 };
 
+// Where a rectangle stands from the position it is drawn at.
+enum class RectOrigin : std::uint8_t { Centre, BottomLeft };
+
 // Take one per draw; it refers to the handle and the manifest, so keep neither past the draw.
 class ScreenPainter {
 public:
@@ -39,7 +42,8 @@ public:
     void image_file(std::string_view path, lumora::Position at);
     void sprite(const lumora::Sprite& sprite, lumora::Position at);
     void text(std::string shown, const TextStyle& style, lumora::Position at);
-    void rect(std::uint32_t width, std::uint32_t height, lumora::Color color, lumora::Position at);
+    void rect(std::uint32_t width, std::uint32_t height, lumora::Color color, lumora::Position at,
+              RectOrigin origin = RectOrigin::Centre);
 
     const ResourceManifest& manifest() const { return manifest_; }
 
