@@ -111,7 +111,9 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
     switch (state_) {
         case ScreenState::BootUp: return update_boot_up(handle, boot_up_);
         case ScreenState::MainMenu:
-            return update_main_menu(handle, main_menu_, {save_data_, resources_, settings_});
+            return update_main_menu(
+                handle, main_menu_,
+                {save_data_, resources_, settings_.furthest_chapter, settings_});
         case ScreenState::WaveDefense:
             return update_wave_defense(
                 handle, wave_defense_,
@@ -137,6 +139,7 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
                 enter_main_menu_screen(handle, next.restart_music);
             } else if constexpr (std::is_same_v<Change, screen_change::StoryCard>) {
                 state_ = ScreenState::StoryCard;
+                remember_story_chapter(handle, next.chapter);
                 enter_story_card(handle, story_card_, resources_, next.chapter, next.delayed_music);
             } else if constexpr (std::is_same_v<Change, screen_change::WaveDefense>) {
                 enter_stage(handle, next);
@@ -218,6 +221,15 @@ void GameRoot::keep_settings(lumora::EngineHandle& handle) {
     lumora::AssetLoader loader = handle.loader();
     // As with the save file, a failed write is let go: the next change writes again.
     (void)write_settings(loader, settings_);
+}
+
+void GameRoot::remember_story_chapter(lumora::EngineHandle& handle, std::uint64_t chapter) {
+    if (settings_.furthest_chapter && *settings_.furthest_chapter >= chapter) return;
+    settings_.furthest_chapter = chapter;
+    lumora::AssetLoader loader = handle.loader();
+    // Let go on failure as the language is: the next chapter reached writes again.
+    (void)write_settings(loader, settings_);
+    written_settings_ = settings_;
 }
 
 void GameRoot::closing(lumora::EngineHandle& handle) {

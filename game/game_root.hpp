@@ -71,6 +71,9 @@ private:
     // Once no options panel is open, the settings file remembers what changed: a language
     // other than the one kept, the controls, which modes still teach.
     void keep_settings(lumora::EngineHandle& handle);
+    // A chapter further than any reached before is kept in the settings file at once, so
+    // that Story can offer to continue from it.
+    void remember_story_chapter(lumora::EngineHandle& handle, std::uint64_t chapter);
     void enter_leaderboard_screen(lumora::EngineHandle& handle, LeaderboardMode mode,
                                   std::optional<LeaderboardEntry> new_entry);
 

@@ -12,13 +12,15 @@ namespace {
 // Far beyond the few lines the game writes, so that a newer game's file still reads.
 constexpr lumora::JsonLimits settings_limits{.max_bytes = 64 * 1024, .max_depth = 16};
 
-constexpr std::string_view known_keys[] = {"language", "controls", "teach_survival", "teach_story"};
+constexpr std::string_view known_keys[] = {"language", "furthest_chapter", "controls",
+                                           "teach_survival", "teach_story"};
 
 }  // namespace
 
 std::string encode_settings(const Settings& settings) {
     Json json = settings.unknown.is_object() ? settings.unknown : Json::object();
     if (settings.language) json["language"] = *settings.language;
+    if (settings.furthest_chapter) json["furthest_chapter"] = *settings.furthest_chapter;
     json["controls"] = encode_bindings(settings.controls);
     json["teach_survival"] = settings.teach_survival;
     json["teach_story"] = settings.teach_story;
@@ -29,7 +31,9 @@ lumora::Result<Settings> decode_settings(std::string_view text) {
     const lumora::Result<Json> document = parse_json_object(text, settings_limits);
     if (!document) return std::unexpected(document.error());
     FieldReader fields;
-    Settings settings{.language = fields.optional<std::string>(*document, "language")};
+    Settings settings{
+        .language = fields.optional<std::string>(*document, "language"),
+        .furthest_chapter = fields.optional<std::uint64_t>(*document, "furthest_chapter")};
     settings.teach_survival = fields.optional<bool>(*document, "teach_survival").value_or(true);
     settings.teach_story = fields.optional<bool>(*document, "teach_story").value_or(true);
     if (const auto controls = document->find("controls");

@@ -1,5 +1,6 @@
 #include "states/game_over.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "builders/builders.hpp"
@@ -7,6 +8,7 @@
 #include "content_loading.hpp"
 #include "hero_looks.hpp"
 #include "input_checks.hpp"
+#include "label_text.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "systems/component_rules.hpp"
@@ -16,23 +18,41 @@ namespace game {
 
 namespace {
 
-enum class Entry : std::uint64_t { SaveScore = 0, TryAgain = 1, MainMenu = 2, Quit = 3 };
+using Entry = GameOverEntry;
 
-struct EntryLabel {
-    std::string_view key;
-    lumora::Position at;  // screen space: the left end of the text's line
-};
+constexpr std::array survival_entries{Entry::SaveScore, Entry::TryAgain, Entry::MainMenu,
+                                      Entry::Quit};
+constexpr std::array story_entries{Entry::TryAgain, Entry::MainMenu, Entry::Quit};
 
 // The entries start at one x, so that the cursor stands just before the chosen one's words
-// whatever their length.
+// whatever their length; they go down from the first line, 14 px apart.
 constexpr float entry_x = 93.0f;
 constexpr float cursor_x = 86.0f;
-constexpr std::array<EntryLabel, GameOverState::entry_count> entry_labels{{
-    {"save_score_and_main_menu", {entry_x, 72}},
-    {"try_again", {entry_x, 58}},
-    {"main_menu", {entry_x, 44}},
-    {"quit", {entry_x, 30}},
-}};
+constexpr float first_entry_y = 72.0f;
+constexpr float entry_spacing = 14.0f;
+
+float entry_y(std::size_t index) {
+    return first_entry_y - entry_spacing * static_cast<float>(index);
+}
+
+std::string entry_text(const GameOverState& over, Entry entry) {
+    switch (entry) {
+        case Entry::SaveScore: return first_label_text(over.resources, "save_score_and_main_menu");
+        case Entry::TryAgain:
+            if (over.survival) return first_label_text(over.resources, "try_again");
+            return fill_in(label_text(over.resources, "retry_stage", 0),
+                           {{"{stage}", std::to_string(over.stage + 1)}});
+        case Entry::MainMenu: return first_label_text(over.resources, "main_menu");
+        case Entry::Quit:
+            return first_label_text(over.resources, over.quit_asked ? "quit_confirm" : "quit");
+    }
+    return {};
+}
+
+Entry chosen_entry(const GameOverState& over) {
+    const std::span<const Entry> entries = game_over_entries(over);
+    return entries[std::min<std::size_t>(over.cursor_index, entries.size() - 1)];
+}
 
 constexpr float taunt_life = 4.0f;         // seconds a taunt drifts before it goes
 constexpr std::uint8_t taunt_alpha = 140;  // taunts are faint, behind the menu's texts
@@ -48,7 +68,7 @@ struct EitherPlayer {
 };
 
 ScreenChange choose_entry(lumora::EngineHandle& handle, GameOverState& over) {
-    switch (static_cast<Entry>(over.cursor_index)) {
+    switch (chosen_entry(over)) {
         case Entry::SaveScore:
             return screen_change::LeaderboardEntry{
                 .players = over.players, .score = over.score, .wave = over.wave};
@@ -152,7 +172,8 @@ ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over,
     if (input.pressed(Check::Up) && over.cursor_index > 0) {
         --over.cursor_index;
         moved = true;
-    } else if (input.pressed(Check::Down) && over.cursor_index + 1 < GameOverState::entry_count) {
+    } else if (input.pressed(Check::Down) &&
+               over.cursor_index + 1 < game_over_entries(over).size()) {
         ++over.cursor_index;
         moved = true;
     }
@@ -168,6 +189,11 @@ ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over,
     return screen_change::Stay{};
 }
 
+std::span<const GameOverEntry> game_over_entries(const GameOverState& over) {
+    if (over.survival) return survival_entries;
+    return story_entries;
+}
+
 std::string game_over_wave_line(const GameOverState& over) {
     return first_label_text(over.resources, "wave") + " " + shown_wave(over.wave, 2);
 }
@@ -178,18 +204,17 @@ void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over) {
     paint.text(first_label_text(over.resources, "game_over"), {.size = 22}, {128, 208});
     paint.text(game_over_wave_line(over), {}, {78, 183});
     paint.text(zero_padded(over.score, 10), {}, {178, 183});
-    for (std::size_t i = 0; i < entry_labels.size(); ++i) {
-        const EntryLabel& entry = entry_labels[i];
-        const bool asking = static_cast<Entry>(i) == Entry::Quit && over.quit_asked;
-        paint.text(first_label_text(over.resources, asking ? "quit_confirm" : entry.key),
+    const std::span<const Entry> entries = game_over_entries(over);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        paint.text(entry_text(over, entries[i]),
                    {.font = "pinch",
                     .size = 7,
                     .max_width = std::nullopt,
                     .alignment = lumora::HorizontalAlign::Left},
-                   entry.at);
+                   {entry_x, entry_y(i)});
     }
-    const float cursor_y = entry_labels[over.cursor_index % GameOverState::entry_count].at.y - 2.0f;
-    paint.image("cursor", {cursor_x, cursor_y});
+    const std::size_t chosen = std::min<std::size_t>(over.cursor_index, entries.size() - 1);
+    paint.image("cursor", {cursor_x, entry_y(chosen) - 2.0f});
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 // The game-over screen after a lost stage: the fallen heroes bobbing under stars, the wave
 // and score reached, taunts drifting up from a bag of lines, and a menu to save the score,
-// try the same stage again with the same picks, go to the main menu or quit.
+// try the same stage again with the same picks, go to the main menu or quit. A lost story
+// stage has no score to save: its menu offers to retry that stage first.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,15 +19,15 @@
 
 namespace game {
 
-struct GameOverState {
-    static constexpr std::uint64_t entry_count = 4;
+enum class GameOverEntry : std::uint8_t { SaveScore, TryAgain, MainMenu, Quit };
 
+struct GameOverState {
     ResourceManifest resources;
     std::uint64_t stage = 0;
     lumora::World world;
     // The taunts not yet shown in this round; refilled with every line once it runs dry.
     std::vector<std::string> taunt_bag;
-    std::uint64_t cursor_index = 0;
+    std::uint64_t cursor_index = 0;  // into the entries of the run's mode
     std::uint64_t wave = 0;
     std::vector<PlayerPick> players;
     std::uint32_t score = 0;
@@ -51,6 +53,10 @@ void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
 ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random,
                               const Bindings& bindings);
 void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over);
+
+// The menu's entries from the top: survival's save score, try again, main menu and quit; a
+// story stage's retry, main menu and quit.
+std::span<const GameOverEntry> game_over_entries(const GameOverState& over);
 
 // The line under the title: the label "wave" and the wave reached, counted from 1 as the
 // HUD counts it ("Wave 01" after losing the first wave).

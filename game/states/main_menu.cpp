@@ -36,18 +36,27 @@ void place_cursor(MainMenuState& menu) {
     }
 }
 
-ScreenChange choose_entry(lumora::EngineHandle& handle, MainMenuState& menu) {
+void begin_story(lumora::EngineHandle& handle, MainMenuState& menu, std::uint64_t chapter) {
+    play_or_die(handle, effects_mixer, load_sound_file_or_die(handle, "sfx/story_selected.wav"));
+    clear_mixer_or_die(handle, music_mixer);
+    menu.story_chapter = chapter;
+    menu.fade.emplace(FadeKind::ToBlack);
+}
+
+ScreenChange choose_entry(lumora::EngineHandle& handle, MainMenuState& menu,
+                          const MenuContext& context) {
     switch (static_cast<Entry>(menu.cursor_index)) {
         case Entry::Survival:
             play_optional_sound_key(handle, menu.resources, "menu_accept");
             return screen_change::SurvivalSelect{.restart_music = false};
-        case Entry::Story: {
-            play_or_die(handle, effects_mixer,
-                        load_sound_file_or_die(handle, "sfx/story_selected.wav"));
-            clear_mixer_or_die(handle, music_mixer);
-            menu.fade.emplace(FadeKind::ToBlack);
+        case Entry::Story:
+            menu.story_choice = story_choice_for(context.furthest_chapter);
+            if (menu.story_choice) {
+                play_optional_sound_key(handle, menu.resources, "menu_accept");
+            } else {
+                begin_story(handle, menu, 0);
+            }
             break;
-        }
         case Entry::Options:
             play_optional_sound_key(handle, menu.resources, "menu_accept");
             menu.options_panel.emplace(handle, menu.uses_gamepad_prompts);
@@ -57,6 +66,18 @@ ScreenChange choose_entry(lumora::EngineHandle& handle, MainMenuState& menu) {
             break;
     }
     return screen_change::Stay{};
+}
+
+void update_story_choice_panel(lumora::EngineHandle& handle, MainMenuState& menu,
+                               const PlayerInput& input) {
+    const StoryChoiceOutcome outcome =
+        update_story_choice(handle, *menu.story_choice, input, menu.resources);
+    if (const auto* begin = std::get_if<story_choice::Begin>(&outcome)) {
+        menu.story_choice.reset();
+        begin_story(handle, menu, begin->chapter);
+    } else if (std::holds_alternative<story_choice::Closed>(outcome)) {
+        menu.story_choice.reset();
+    }
 }
 
 }  // namespace
@@ -92,7 +113,8 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
     if (menu.fade) {
         if (menu.fade->update(handle.delta())) {
             menu.fade.reset();
-            return screen_change::StoryCard{.chapter = 0};
+            start_music_of_continued_chapter(handle, menu.story_chapter);
+            return screen_change::StoryCard{.chapter = menu.story_chapter};
         }
         return screen_change::Stay{};
     }
@@ -110,12 +132,16 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
     menu.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, bindings, menu.uses_gamepad_prompts);
     const PlayerInput input(snapshot, bindings, 0);
     run_visibility_flashers(menu.world, handle.delta());
+    if (menu.story_choice) {
+        update_story_choice_panel(handle, menu, input);
+        return screen_change::Stay{};
+    }
     const bool start = input.pressed(Check::Start);
     const bool up = input.pressed(Check::Up);
     const bool down = input.pressed(Check::Down);
     if (start) {
-        ScreenChange change = choose_entry(handle, menu);
-        if (!is_stay(change) || menu.options_panel) return change;
+        ScreenChange change = choose_entry(handle, menu, context);
+        if (!is_stay(change) || menu.options_panel || menu.story_choice) return change;
     }
     if (up && menu.cursor_index != 0) {
         --menu.cursor_index;
@@ -147,6 +173,7 @@ void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, con
     }
     graphics.draw_sprite(
         lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/copyright.png")}, {210, 10});
+    if (menu.story_choice) draw_story_choice(handle, *menu.story_choice, menu.resources);
     if (menu.options_panel) menu.options_panel->draw(handle, save, resources, settings);
     if (menu.fade) {
         if (auto drawn = menu.fade->draw(graphics); !drawn) {

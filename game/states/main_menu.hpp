@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: survival, story, options and exit over the village scene. The options
-// entry opens the options panel on top; the story entry fades to black first.
+// entry opens the options panel on top; the story entry fades to black first, once it has
+// asked where to begin when the story has gone past its first chapter.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "save/save_data.hpp"
 #include "save/settings_file.hpp"
 #include "screen_change.hpp"
+#include "states/story_choice.hpp"
 #include "widgets/options_widget.hpp"
 #include "widgets/screen_fade.hpp"
 
@@ -24,16 +26,19 @@ struct MainMenuState {
     std::uint64_t cursor_index = 0;  // survives between visits
     std::optional<OptionsWidget> options_panel;
     std::optional<ScreenFade> fade;
+    std::optional<StoryChoice> story_choice;
+    std::uint64_t story_chapter = 0;  // where the story begins once the fade is black
     lumora::Entity cursor_entity;
     bool story_enabled = true;
     bool uses_gamepad_prompts = false;  // the options panel shows the last device's prompts
 };
 
-// What the menu reaches outside itself: the shared options, the manifest they change and the
-// settings (the controls in force among them).
+// What the menu reaches outside itself: the shared options and the manifest they change, how
+// far the story has come, and the settings (the controls in force among them).
 struct MenuContext {
     SaveData& save;
     ResourceManifest& resources;
+    std::optional<std::uint64_t> furthest_chapter;
     Settings& settings;
 };
 

@@ -8,6 +8,7 @@
 #include "input_checks.hpp"
 #include "lumora/label.hpp"
 #include "presentation.hpp"
+#include "ui/hold_ring.hpp"
 #include "widgets/screen_painter.hpp"
 
 namespace game {
@@ -25,11 +26,13 @@ constexpr float fade_out_time = 1.6f;
 constexpr float default_scroll_speed = 30.0f;  // pixels per second
 // A pan closer than this on both axes is done: the camera is put on its end.
 constexpr float pan_snap_distance = 3.0f;
-constexpr std::uint64_t last_chapter = 5;
 constexpr float credits_speed = 30.0f;  // pixels per second the camera sinks
 // By then the last name has left the top of the screen.
 constexpr float credits_end_y = -620.0f;
 constexpr std::uint8_t credits_dim_alpha = 170;
+// The skip ring, in the top right corner, away from the lines at the bottom.
+constexpr lumora::Position skip_ring_at{240, 224};
+constexpr float skip_ring_delay = 0.15f;  // seconds held before the ring shows
 
 // The text box at the bottom of the screen, placed from the camera, with room for three lines
 // of the label. Its top is level with the top of the label's first line (6 px above where a
@@ -133,7 +136,7 @@ void show_next_line(StoryCardState& story) {
 
 void finish_set(lumora::EngineHandle& handle, StoryCardState& story) {
     close_text_box(story);
-    if (story.chapter == last_chapter) {
+    if (story.chapter == last_story_chapter) {
         story.phase = StoryPhase::Credits;
         // The last picture stays under the roll, dimmed so the white names read over its
         // clouds and meadow.
@@ -278,6 +281,35 @@ bool advance_pressed(const lumora::InputSnapshot& input, const Bindings& binding
            input.gamepad_pressed(0, lumora::GamepadButton::Start);
 }
 
+bool advance_held(const lumora::InputSnapshot& input, const Bindings& bindings) {
+    const PlayerInput player(input, bindings, 0);
+    return player.held(Check::Start) || player.held(Check::Confirm) ||
+           input.key_held(lumora::Key::Enter) ||
+           input.gamepad_held(0, lumora::GamepadButton::Start);
+}
+
+// Only a hold that began on these cards counts: a key still down from the menu skips nothing.
+void track_skip_hold(StoryCardState& story, const lumora::InputSnapshot& input,
+                     const Bindings& bindings, float delta) {
+    if (advance_pressed(input, bindings)) {
+        story.skip_hold = 0.0f;
+    } else if (story.skip_hold && advance_held(input, bindings)) {
+        *story.skip_hold += delta;
+    } else {
+        story.skip_hold.reset();
+    }
+}
+
+// The rest of the chapter goes unread: its last card gives way to the fade, or to the credits.
+void skip_chapter(lumora::EngineHandle& handle, StoryCardState& story) {
+    story.skip_hold.reset();
+    story.queue.clear();
+    story.text_lines.clear();
+    story.scroll.reset();
+    despawn_if_there(story.world, story.text_cursor);
+    finish_set(handle, story);
+}
+
 void update_text(lumora::EngineHandle& handle, StoryCardState& story,
                  const lumora::InputSnapshot& input, const Bindings& bindings, float delta) {
     if (story.scroll) {
@@ -323,8 +355,8 @@ void update_text(lumora::EngineHandle& handle, StoryCardState& story,
 }
 
 ScreenChange chapter_over(const StoryCardState& story) {
-    if (story.chapter == last_chapter) return screen_change::MainMenu{.restart_music = true};
-    if (story.chapter < 3) {
+    if (story.chapter == last_story_chapter) return screen_change::MainMenu{.restart_music = true};
+    if (story.chapter < story_stage_count) {
         return screen_change::WaveDefense{
             .start_music = false,
             .survival = false,
@@ -332,7 +364,9 @@ ScreenChange chapter_over(const StoryCardState& story) {
             .players = {PlayerPick{.hero = HeroKind::Sowmire, .skin = SkinKind::Default}},
             .carried_music = story.set_music};
     }
-    return screen_change::StoryCard{.chapter = story.chapter + 1};
+    // A resting music not yet switched (its chapter skipped early) is switched in the next one.
+    return screen_change::StoryCard{.chapter = story.chapter + 1,
+                                    .delayed_music = story.delayed_music};
 }
 
 }  // namespace
@@ -361,6 +395,7 @@ void enter_story_card(lumora::EngineHandle& handle, StoryCardState& story,
     story.credits.reset();
     story.text_lines.clear();
     story.queue.clear();
+    story.skip_hold.reset();
 
     story.text_sound = load_sound_or_die(handle, story.resources, "story_card_text_sound");
     const StoryCardSet set = story.resources.story_card_set(story_card_set_name(chapter));
@@ -387,6 +422,12 @@ ScreenChange run_story_card_frame(lumora::EngineHandle& handle, StoryCardState& 
                                   float delta) {
     lumora::update_all_aseprites(story.world, delta);
     switch_delayed_music(handle, story);
+    const bool reading = story.phase == StoryPhase::Showing || story.phase == StoryPhase::Text;
+    if (reading) track_skip_hold(story, input, bindings, delta);
+    if (reading && story.skip_hold >= story_skip_hold_time) {
+        skip_chapter(handle, story);
+        return screen_change::Stay{};
+    }
     switch (story.phase) {
         case StoryPhase::Showing: update_showing(handle, story, delta); break;
         case StoryPhase::Text: update_text(handle, story, input, bindings, delta); break;
@@ -411,6 +452,10 @@ void draw_story_card(lumora::EngineHandle& handle, const StoryCardState& story) 
     if (story.phase == StoryPhase::FadingOut) {
         paint.rect(500, 500, lumora::Color{0, 0, 0, stepped_alpha(story.fade_timer)},
                    {game_width / 2.0f, game_height / 2.0f});
+    }
+    // A tap shows no ring; a hold shows it filling towards the skip.
+    if (story.skip_hold >= skip_ring_delay) {
+        draw_hold_ring(paint, skip_ring_at, *story.skip_hold / story_skip_hold_time);
     }
 }
 

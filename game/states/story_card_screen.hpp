@@ -1,7 +1,8 @@
 #pragma once
 // The story told on cards between the stages: a chapter's pictures and short animations,
 // each faded in, perhaps panned across, with lines typed out in a text box at the bottom.
-// Player 1 shows a line at once and moves on. Chapters 0 to 2 lead into their stage with the
+// Player 1 shows a line at once and moves on, or holds advance to skip the chapter's cards.
+// Chapters 0 to 2 lead into their stage with the
 // chapter's music still playing, 3 and 4 into the next chapter, and 5 into the credits roll
 // and back to the main menu.
 
@@ -65,7 +66,18 @@ struct StoryCardState {
     // stands on whole pixels: pictures laid edge to edge then meet without a seam.
     std::optional<lumora::Vec2> pan_position;
     StoryPhase phase = StoryPhase::Showing;
+    // Seconds that advance has been held since it went down on these cards; none while it is
+    // up. Held long enough, the rest of the chapter's cards are skipped.
+    std::optional<float> skip_hold;
 };
+
+// Holding advance this long skips the rest of a chapter's cards.
+inline constexpr float story_skip_hold_time = 1.0f;
+
+// Chapters 0 to 2 lead into the story's three stages; chapter 5 ends the tale with the
+// credits.
+inline constexpr std::uint64_t story_stage_count = 3;
+inline constexpr std::uint64_t last_story_chapter = 5;
 
 // The set a chapter tells; chapters past the last start the tale again.
 std::string_view story_card_set_name(std::uint64_t chapter);

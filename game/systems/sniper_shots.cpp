@@ -20,6 +20,9 @@ namespace game {
 namespace {
 
 constexpr float shot_range = 500.0f;
+// What a shot takes from the enemy it strikes; a fully charged one, fired by a blessed sniper.
+constexpr std::int8_t shot_damage = 1;
+constexpr std::int8_t charged_shot_damage = 2;
 constexpr float charge_fill_rate = 0.2f;  // a blessed sniper's charge fills in 2 s
 
 struct Shot {
@@ -28,7 +31,7 @@ struct Shot {
     lumora::Position origin;
     bool charged = false;
     Facing direction = Facing::Down;
-    std::int8_t damage = 1;
+    std::int8_t damage = shot_damage;
     bool split = false;
     SkinKind skin = SkinKind::Default;
 };
@@ -170,7 +173,7 @@ void sniper_shots_step(StageFrame& frame) {
                              .origin = at,
                              .charged = charged,
                              .direction = hero.facing,
-                             .damage = static_cast<std::int8_t>(charged ? 2 : 1),
+                             .damage = charged ? charged_shot_damage : shot_damage,
                              .skin = hero.skin});
         });
     std::vector<ShotTrail> trails;

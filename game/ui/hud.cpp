@@ -28,7 +28,9 @@ constexpr lumora::Position enemy_counter_at{220, 228};
 // The speed panel keeps to the band's right end, clear of both players' level texts, which
 // start at level_x.
 constexpr lumora::Position speed_panel_at{230, 16};
-constexpr float score_x = 150.0f;
+// A player's score, named, reads from just right of the hit-point bar (to x 108) towards the
+// level text.
+constexpr float score_x = 112.0f;
 constexpr float level_x = 178.0f;
 constexpr lumora::Position village_icon_at{20, 222};
 constexpr lumora::Position village_bar_at{84, 224};
@@ -54,38 +56,25 @@ TextStyle in_color(TextStyle style, lumora::Color color) {
     return style;
 }
 
-void hero_panel(ScreenPainter& hud, const WaveDefenseState& stage, lumora::Entity entity,
+void hero_panel(ScreenPainter& hud, const WaveDefenseState& stage, const HudPlayerRow& row,
                 std::uint64_t i) {
     const float y0 = row_y(i);
     hud.text(label_text(stage.manifest, "hud_player", i == 0 ? 0 : 1),
              in_color(small, player_color(i)), {row_x - 118, y0 + 8});
     hud.image(i == 0 ? "smol_p1_hp_bar" : "smol_p2_hp_bar", {row_x - 62, y0 + 6});
-    const Hero* hero = stage.world.get<Hero>(entity);
-    const int hp = hero ? hero->hp : 0;
-    for (int k = 0; k < hp; ++k) {
+    for (int k = 0; k < row.hp; ++k) {
         hud.image(i == 0 ? "smol_p1_hp_tick" : "smol_p2_hp_tick",
                   {row_x - 98 + 8.0f * static_cast<float>(k), y0 + 6});
     }
-}
-
-void score_and_level(ScreenPainter& hud, const WaveDefenseState& stage, std::uint64_t i) {
-    std::uint32_t score = 0;
-    std::uint64_t level = 0;
-    stage.world.each<Hero>([&](lumora::Entity, const Hero& hero) {
-        if (hero.player_index != i || hero.ghost) return;
-        score += hero.score;
-        level = hero.blessings;
-    });
-    const float y0 = row_y(i);
-    TextStyle score_style = in_color(small, player_color(i));
-    score_style.max_width = 100.0f;
-    hud.text(std::to_string(score), score_style, {score_x, y0 + 8});
-    TextStyle level_style = in_color(small, player_color(i));
-    level_style.max_width = std::nullopt;
-    level_style.alignment = lumora::HorizontalAlign::Left;
-    hud.text(
-        fill_in(label_text(stage.manifest, "hud_level", 0), {{"{level}", std::to_string(level)}}),
-        level_style, {level_x, y0 + 8});
+    TextStyle style = in_color(small, player_color(i));
+    style.max_width = std::nullopt;
+    style.alignment = lumora::HorizontalAlign::Left;
+    hud.text(fill_in(label_text(stage.manifest, "hud_score", 0),
+                     {{"{score}", std::to_string(row.score)}}),
+             style, {score_x, y0 + 8});
+    hud.text(fill_in(label_text(stage.manifest, "hud_level", 0),
+                     {{"{level}", std::to_string(row.level)}}),
+             style, {level_x, y0 + 8});
 }
 
 void meter_segment(ScreenPainter& hud, lumora::Position centre, float fraction,
@@ -121,43 +110,37 @@ void charge_meter(ScreenPainter& hud, const WaveDefenseState& stage, lumora::Ent
     meter_segment(hud, {first.x + 7.0f, first.y}, second, turning ? charge_gold : charge_red);
 }
 
-void wave_panel(ScreenPainter& hud, const WaveDefenseState& stage) {
-    hud.text(wave_panel_text(stage), small, wave_panel_at);
-}
-
-void enemy_counter(ScreenPainter& hud, const WaveDefenseState& stage) {
+void enemy_counter(ScreenPainter& hud, const WaveDefenseState& stage, std::uint64_t enemies) {
     hud.text(fill_in(label_text(stage.manifest, "hud_enemies", 0),
-                     {{"{count}", std::to_string(active_enemy_count(stage))}}),
+                     {{"{count}", std::to_string(enemies)}}),
              large, enemy_counter_at);
     hud.image("grooble_icon", {enemy_counter_at.x + 24, enemy_counter_at.y - 6});
 }
 
-void speed_panel(ScreenPainter& hud, const WaveDefenseState& stage, const Bindings& bindings) {
-    const std::uint64_t m = stage.run.speed_multiplier;
-    for (std::uint64_t k = 0; k < m; ++k) {
+void speed_panel(ScreenPainter& hud, const WaveDefenseState& stage, const Bindings& bindings,
+                 std::uint64_t speed) {
+    for (std::uint64_t k = 0; k < speed; ++k) {
         hud.image("cursor", {speed_panel_at.x + 4.0f * static_cast<float>(k), speed_panel_at.y});
     }
     draw_prompt(hud, bindings, 0, Check::Leaderboard, stage.run.uses_gamepad_prompts,
                 {speed_panel_at.x - 14, speed_panel_at.y}, GlyphGrows::Leftwards);
-    hud.text(fill_in(label_text(stage.manifest, "hud_speed", 0), {{"{speed}", std::to_string(m)}}),
-             small, {speed_panel_at.x + 20, speed_panel_at.y});
+    hud.text(
+        fill_in(label_text(stage.manifest, "hud_speed", 0), {{"{speed}", std::to_string(speed)}}),
+        small, {speed_panel_at.x + 20, speed_panel_at.y});
 }
 
-void village_bar(ScreenPainter& hud, const WaveDefenseState& stage) {
+void village_bar(ScreenPainter& hud, int village_hp) {
     hud.image("village_icon", village_icon_at);
     hud.image("village_hp_bar", village_bar_at);
-    for (int k = 0; k < stage.village_hp; ++k) {
+    for (int k = 0; k < village_hp; ++k) {
         hud.image("village_hp_tick", {50.0f + 10.0f * static_cast<float>(k), village_bar_at.y});
     }
 }
 
-void boss_bar(ScreenPainter& hud, const WaveDefenseState& stage) {
-    std::int8_t hp = 0;
-    stage.world.each<GroobleFinalBoss>(
-        [&](lumora::Entity, const GroobleFinalBoss& king) { hp = king.hp; });
+void boss_bar(ScreenPainter& hud, const WaveDefenseState& stage, int king_hp) {
     hud.text(label_text(stage.manifest, "hud_boss", 0), large, boss_label_at);
     hud.image("final_boss_hp_bar", boss_bar_at);
-    for (int k = 0; k < hp; ++k) {
+    for (int k = 0; k < king_hp; ++k) {
         hud.image("final_boss_hp_tick",
                   {boss_bar_at.x - 76 + 17.0f * static_cast<float>(k), boss_bar_at.y});
     }
@@ -176,24 +159,45 @@ std::string wave_panel_text(const WaveDefenseState& stage) {
                     {"{last}", std::to_string(stage.last_wave)}});
 }
 
+HudFigures hud_figures(const WaveDefenseState& stage) {
+    HudFigures figures{.wave = wave_panel_text(stage),
+                       .enemies_left = active_enemy_count(stage),
+                       .village_hp = stage.village_hp,
+                       .speed = stage.run.speed_multiplier};
+    for (std::size_t i = 0; i < stage.heroes.size(); ++i) {
+        HudPlayerRow row;
+        if (const Hero* hero = stage.world.get<Hero>(stage.heroes[i])) row.hp = hero->hp;
+        // A player's points are those of every hero of theirs but a card's ghost.
+        stage.world.each<Hero>([&](lumora::Entity, const Hero& hero) {
+            if (hero.player_index != i || hero.ghost) return;
+            row.score += hero.score;
+            row.level = hero.blessings;
+        });
+        figures.players.push_back(row);
+    }
+    stage.world.each<GroobleFinalBoss>(
+        [&](lumora::Entity, const GroobleFinalBoss& king) { figures.king_hp = king.hp; });
+    return figures;
+}
+
 void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage,
               const Bindings& bindings) {
+    const HudFigures figures = hud_figures(stage);
     ScreenPainter hud(handle, stage.manifest, "HUD");
     hud.rect(500, 32, black, {0, 224});
     hud.rect(500, 32, black, {0, 0});
-    for (std::size_t i = 0; i < stage.heroes.size(); ++i) {
-        hero_panel(hud, stage, stage.heroes[i], i);
-        score_and_level(hud, stage, i);
+    for (std::size_t i = 0; i < figures.players.size(); ++i) {
+        hero_panel(hud, stage, figures.players[i], i);
         charge_meter(hud, stage, stage.heroes[i]);
     }
-    if (grooble_king_present(stage)) {
-        boss_bar(hud, stage);
+    if (figures.king_hp) {
+        boss_bar(hud, stage, *figures.king_hp);
         return;
     }
-    wave_panel(hud, stage);
-    enemy_counter(hud, stage);
-    speed_panel(hud, stage, bindings);
-    village_bar(hud, stage);
+    hud.text(figures.wave, small, wave_panel_at);
+    enemy_counter(hud, stage, figures.enemies_left);
+    speed_panel(hud, stage, bindings, figures.speed);
+    village_bar(hud, figures.village_hp);
 }
 
 void draw_end_darkening(lumora::Graphics& graphics, float end_timer) {

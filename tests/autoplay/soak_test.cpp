@@ -87,7 +87,10 @@ bool exit_within_reach(const game::GameRoot& root) {
         case ScreenState::WaveDefense:
             return root.wave_defense().phase == game::WavePhase::Paused &&
                    !root.stage_options_panel() && root.wave_defense().run.pause_cursor >= 2;
-        case ScreenState::GameOver: return root.game_over().cursor_index >= 2;
+        case ScreenState::GameOver: {
+            const auto entries = game::game_over_entries(root.game_over());
+            return root.game_over().cursor_index + 2 >= entries.size();
+        }
         default: return false;
     }
 }
@@ -217,10 +220,13 @@ bool walk_to_main_menu(autoplay::GameRun& run) {
                 break;
             case ScreenState::GameOver: {
                 const std::uint64_t cursor = root.game_over().cursor_index;
-                if (cursor == 2) {
+                const auto entries = game::game_over_entries(root.game_over());
+                const auto main_menu = static_cast<std::uint64_t>(
+                    std::ranges::find(entries, game::GameOverEntry::MainMenu) - entries.begin());
+                if (cursor == main_menu) {
                     run.tap(Key::Z);
                 } else {
-                    to_cursor(cursor, 2);
+                    to_cursor(cursor, main_menu);
                 }
                 break;
             }

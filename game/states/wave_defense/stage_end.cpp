@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "builders/announcements.hpp"
 #include "builders/builders.hpp"
 #include "components/actor.hpp"
 #include "components/effect.hpp"
@@ -139,8 +140,11 @@ void wave_check(StageFrame& frame) {
     if (stage.survival && stage.wave == 10)
         frame.events.push_back(AchievementKind::SurvivalWaveTen);
     if (stage.survival) revive_downed_heroes(frame);
-    if (stage.survival && (stage.wave == 3 || stage.wave == 8))
+    if (stage.survival && (stage.wave == 3 || stage.wave == 8)) {
         bless_heroes(frame.engine, stage, true);
+        BuildContext b = frame.builder();
+        build_blessing_announcement(b, stage.heroes);
+    }
     if (stage.wave >= stage.last_wave) {
         stage_cleared(frame);
         return;

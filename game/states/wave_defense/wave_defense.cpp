@@ -8,6 +8,7 @@
 #include "content_loading.hpp"
 #include "input_checks.hpp"
 #include "lumora/aseprite.hpp"
+#include "stage/score_chase.hpp"
 #include "states/wave_defense/frame_table.hpp"
 #include "states/wave_defense/pause_menu.hpp"
 #include "states/wave_defense/stage_end.hpp"
@@ -15,6 +16,7 @@
 #include "systems/component_rules.hpp"
 #include "systems/grooble_king.hpp"
 #include "systems/hero_control.hpp"
+#include "ui/best_score_panel.hpp"
 #include "ui/hud.hpp"
 #include "ui/teaching_prompts.hpp"
 
@@ -261,7 +263,10 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
         return screen_change::Stay{};
     }
     check_score_achievements(frame);
-    return update_phase(frame, context);
+    const std::uint32_t score_before = total_score(stage);
+    ScreenChange change = update_phase(frame, context);
+    announce_new_best(frame, score_before);
+    return change;
 }
 
 ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
@@ -279,6 +284,7 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
         lumora::fatal("Unable to draw the stage", drawn.error());
     }
     draw_hud(handle, stage, settings.controls);
+    if (const auto best = score_to_beat(stage, save)) draw_best_score(handle, stage, *best);
     if (stage.phase == WavePhase::Playing || stage.phase == WavePhase::Intermission) {
         draw_teaching_prompts(handle, stage, settings.controls);
     }

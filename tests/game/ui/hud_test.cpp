@@ -10,9 +10,12 @@
 
 #include "builders/builders.hpp"
 #include "support/stage_harness.hpp"
+#include "systems/damage.hpp"
 
 namespace {
 
+using lumora::Key;
+using test_support::keys;
 using test_support::StageHarness;
 using test_support::StageSetup;
 
@@ -26,6 +29,48 @@ bool pixel_is(const lumora::Image& image, std::uint32_t x, std::uint32_t y_from_
     const std::size_t i = ((image.height - 1 - y_from_bottom) * image.width + x) * 4;
     return image.rgba[i] == colour.r && image.rgba[i + 1] == colour.g &&
            image.rgba[i + 2] == colour.b;
+}
+
+// The figures the HUD draws follow the play: a kill scores for its player alone, a hit costs a
+// tick, the counter counts what is left of the wave, fast-forward shows its speed, and the
+// wave panel moves on with the next wave.
+TEST(Hud, ItsFiguresFollowThePlayOfBothPlayers) {
+    StageHarness h(
+        {.players = {game::PlayerPick{}, game::PlayerPick{.hero = game::HeroKind::Boxing}}});
+    h.stage().manifest.language_cursor = english;
+    ASSERT_TRUE(h.reach_playing());
+    h.hold_the_wave();
+    game::HudFigures shown = game::hud_figures(h.stage());
+    ASSERT_EQ(shown.players.size(), 2u);
+    for (const game::HudPlayerRow& row : shown.players) {
+        EXPECT_EQ(row, (game::HudPlayerRow{.score = 0, .hp = 10, .level = 0}));
+    }
+    EXPECT_EQ(shown.wave, "Wave: 1");
+    EXPECT_EQ(shown.enemies_left, 1u);  // the entry held back in the queue
+    EXPECT_EQ(shown.village_hp, 8);
+    EXPECT_EQ(shown.speed, 1u);
+    EXPECT_FALSE(shown.king_hp.has_value());
+
+    const lumora::Entity grooble = h.build([](game::BuildContext& b) {
+        return game::build_grooble(b, {.at = {100, 60}});
+    });
+    EXPECT_EQ(game::hud_figures(h.stage()).enemies_left, 2u);
+    EXPECT_TRUE(game::strike_with_blow(h.world(), grooble, 1, 1).killed);
+    h.step();
+    h.hero(0).take_damage(1);
+    shown = game::hud_figures(h.stage());
+    EXPECT_EQ(shown.players[0], (game::HudPlayerRow{.score = 0, .hp = 9, .level = 0}));
+    EXPECT_EQ(shown.players[1], (game::HudPlayerRow{.score = 1000, .hp = 10, .level = 0}));
+    EXPECT_EQ(shown.enemies_left, 1u);
+
+    h.step(1, keys({Key::C}, {Key::C}));  // player 1's fast-forward
+    EXPECT_EQ(game::hud_figures(h.stage()).speed, 2u);
+
+    h.stage().spawn_queue.clear();
+    ASSERT_TRUE(h.step_until([&] { return h.stage().phase == game::WavePhase::Intermission; }, 10));
+    shown = game::hud_figures(h.stage());
+    EXPECT_EQ(shown.wave, "Wave: 2");
+    EXPECT_EQ(shown.enemies_left, 0u);
 }
 
 TEST(Hud, TheWavePanelSpeaksTheStagesLanguage) {
