@@ -186,6 +186,40 @@ TEST_F(Renderer, WorldDrawSortsByZIndexAndFollowsTheActiveCamera) {
     EXPECT_EQ(capture(key).at(5, 5), blue);
 }
 
+// Nested squares, the larger drawn first: each ring shows whether its square came in its place.
+// Negative and fractional z sort below positive, and -0 is the same z as 0, so the one
+// gathered later draws later.
+TEST_F(Renderer, WorldDrawOrdersNegativeAndFractionalZAndTakesMinusZeroForZero) {
+    constexpr Color yellow{255, 255, 0, 255};
+    const struct {
+        const char* name;
+        float z_index;
+        std::uint32_t side;
+        Color colour;
+    } squares[] = {{"inner", 3.0f, 2, blue},
+                   {"outer", -2.5f, 8, red},
+                   {"zero", 0.0f, 6, green},
+                   {"minus_zero", -0.0f, 4, yellow}};
+    lumora::World world;
+    for (const auto& square : squares) {
+        Sprite sprite;
+        sprite.texture = solid(square.name, square.side, square.side, square.colour);
+        sprite.z_index = square.z_index;
+        world.spawn_with(Position{0, 0}, sprite);
+    }
+
+    const TextureKey key = target(8, 8);
+    auto g = graphics();
+    ASSERT_TRUE(g.begin_texture(key));
+    ASSERT_TRUE(g.draw_world(world));
+    g.render_texture();
+    const Picture picture = capture(key);
+    EXPECT_EQ(picture.at(0, 4), red);
+    EXPECT_EQ(picture.at(1, 4), green);
+    EXPECT_EQ(picture.at(2, 4), yellow);
+    EXPECT_EQ(picture.at(3, 4), blue);
+}
+
 TEST_F(Renderer, InvisibleSpriteIssuesNoDrawCall) {
     const TextureKey key = target(4, 4);
     auto g = graphics();

@@ -102,13 +102,17 @@ void Aseprite::update(float delta) {
     }
 }
 
+Rect frame_rect(const Aseprite& aseprite) {
+    const SheetRect& frame = frame_or_die(aseprite).frame;
+    const float sheet_height = static_cast<float>(aseprite.sheet.meta.size.h);
+    return {static_cast<float>(frame.x),
+            sheet_height - (static_cast<float>(frame.y) + static_cast<float>(frame.h)),
+            static_cast<float>(frame.w), static_cast<float>(frame.h)};
+}
+
 Sprite Aseprite::frame_sprite() const {
-    const SheetRect& frame = frame_or_die(*this).frame;
-    const float sheet_height = static_cast<float>(sheet.meta.size.h);
     Sprite shown = sprite;
-    shown.target_rect = {static_cast<float>(frame.x),
-                         sheet_height - (static_cast<float>(frame.y) + static_cast<float>(frame.h)),
-                         static_cast<float>(frame.w), static_cast<float>(frame.h)};
+    shown.target_rect = frame_rect(*this);
     shown.rotation = rotation;
     shown.scale = scale;
     shown.offset = offset;

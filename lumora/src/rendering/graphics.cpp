@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <variant>
@@ -16,31 +17,32 @@ namespace lumora {
 
 namespace {
 
-// One thing to draw, copied out of the world so that sorting never touches the store. A
-// sheet is copied as the sprite of its current frame; a label is drawn from the world's
-// own, which nothing changes while the world is drawn.
+// One thing to draw: where its component lives in the world, which nothing changes while the
+// world is drawn, so that gathering and sorting copy no sprite.
 struct DrawEntry {
-    std::variant<Sprite, ColorRect, std::reference_wrapper<const Label>> drawable;
+    std::variant<const Aseprite*, const Sprite*, const UIButton*, const ColorRect*, const Label*>
+        drawable;
     Position position;
     float z_index = 0.0f;
 };
 
-// Where an entry comes in the draw: by z_index, and in collection order at equal z_index.
-// Sorting these small pairs rather than the entries themselves keeps the sort cheap.
-struct DrawOrder {
-    float z_index = 0.0f;
-    std::uint32_t entry = 0;
-};
+// Where an entry comes in the draw: by z_index, and in collection order at equal z_index, as
+// one whole number in that order: the z_index's bits, turned so that they sort as unsigned
+// numbers do, above the entry's index. Whole numbers sort faster than pairs.
+std::uint64_t draw_key(float z_index, std::uint32_t entry) {
+    // Adding zero makes -0 a 0, which the float comparison takes as equal.
+    const auto bits = std::bit_cast<std::uint32_t>(z_index + 0.0f);
+    const std::uint32_t ordered = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return std::uint64_t{ordered} << 32 | entry;
+}
 
-std::vector<DrawOrder> draw_order(const std::vector<DrawEntry>& entries) {
-    std::vector<DrawOrder> order(entries.size());
+// The entries' draw keys in draw order; the low half of each is the entry's index.
+std::vector<std::uint64_t> draw_order(const std::vector<DrawEntry>& entries) {
+    std::vector<std::uint64_t> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        order[i] = {entries[i].z_index, static_cast<std::uint32_t>(i)};
+        order[i] = draw_key(entries[i].z_index, static_cast<std::uint32_t>(i));
     }
-    const auto before = [](const DrawOrder& a, const DrawOrder& b) {
-        return a.z_index < b.z_index || (a.z_index == b.z_index && a.entry < b.entry);
-    };
-    if (!std::ranges::is_sorted(order, before)) std::ranges::sort(order, before);
+    if (!std::ranges::is_sorted(order)) std::ranges::sort(order);
     return order;
 }
 
@@ -85,20 +87,19 @@ CameraView find_camera(const World& world) {
 std::vector<DrawEntry> collect_drawables(const World& world) {
     std::vector<DrawEntry> entries;
     world.each<Aseprite, Position>([&](Entity, const Aseprite& aseprite, const Position& position) {
-        entries.push_back({aseprite.frame_sprite(), position, aseprite.z_index});
+        entries.push_back({&aseprite, position, aseprite.z_index});
     });
     world.each<Sprite, Position>([&](Entity, const Sprite& sprite, const Position& position) {
-        entries.push_back({sprite, position, sprite.z_index});
+        entries.push_back({&sprite, position, sprite.z_index});
     });
     world.each<UIButton, Position>([&](Entity, const UIButton& button, const Position& position) {
-        entries.push_back(
-            {plain_sprite(button.current_texture(), button.z_index), position, button.z_index});
+        entries.push_back({&button, position, button.z_index});
     });
     world.each<ColorRect, Position>([&](Entity, const ColorRect& rect, const Position& position) {
-        entries.push_back({rect, position, rect.z_index});
+        entries.push_back({&rect, position, rect.z_index});
     });
     world.each<Label, Position>([&](Entity, const Label& label, const Position& position) {
-        entries.push_back({std::cref(label), position, label.z_index});
+        entries.push_back({&label, position, label.z_index});
     });
     return entries;
 }
@@ -147,20 +148,27 @@ Status Graphics::draw_world(const World& world) {
     TextureLookup sprite_texture(assets_);
     TextureLookup rect_texture(assets_);
     const TextureKey& rect_key = rect_texture_key(assets_, renderer_);
-    for (const DrawOrder& order : draw_order(entries)) {
-        const DrawEntry& entry = entries[order.entry];
+    for (const std::uint64_t key : draw_order(entries)) {
+        const DrawEntry& entry = entries[static_cast<std::uint32_t>(key)];
         const Position screen{entry.position.x - view.position.x + centre_x + view.camera.offset.x,
                               entry.position.y - view.position.y + centre_y + view.camera.offset.y};
-        if (const auto* sprite = std::get_if<Sprite>(&entry.drawable)) {
-            if (!sprite->visible) continue;
-            const TextureRecord& texture = sprite_texture(sprite->texture);
-            renderer_.draw_quad(texture, sprite_quad(*sprite, texture, screen));
-        } else if (const auto* rect = std::get_if<ColorRect>(&entry.drawable)) {
+        if (const auto* sheet = std::get_if<const Aseprite*>(&entry.drawable)) {
+            if (!(*sheet)->visible) continue;
+            const TextureRecord& texture = sprite_texture((*sheet)->sprite.texture);
+            renderer_.draw_quad(texture, sheet_quad(**sheet, texture, screen));
+        } else if (const auto* sprite = std::get_if<const Sprite*>(&entry.drawable)) {
+            if (!(*sprite)->visible) continue;
+            const TextureRecord& texture = sprite_texture((*sprite)->texture);
+            renderer_.draw_quad(texture, sprite_quad(**sprite, texture, screen));
+        } else if (const auto* button = std::get_if<const UIButton*>(&entry.drawable)) {
+            const TextureRecord& texture = sprite_texture((*button)->current_texture());
+            renderer_.draw_quad(
+                texture, sprite_quad(plain_sprite((*button)->current_texture()), texture, screen));
+        } else if (const auto* rect = std::get_if<const ColorRect*>(&entry.drawable)) {
             const TextureRecord& patch = rect_texture(rect_key);
-            renderer_.draw_quad(patch, color_rect_quad(*rect, patch, screen));
-        } else if (const auto* label =
-                       std::get_if<std::reference_wrapper<const Label>>(&entry.drawable)) {
-            if (Status drawn = draw_label(*label, screen); !drawn) return drawn;
+            renderer_.draw_quad(patch, color_rect_quad(**rect, patch, screen));
+        } else if (const auto* label = std::get_if<const Label*>(&entry.drawable)) {
+            if (Status drawn = draw_label(**label, screen); !drawn) return drawn;
             sprite_texture.forget();
             rect_texture.forget();
         }

@@ -1,25 +1,53 @@
 #include "rendering/quads.hpp"
 
+#include "rendering/aseprite_frame.hpp"
+
 namespace lumora {
 
-Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position position) {
+namespace {
+
+// What a sprite and a sheet's current frame share on the way to a quad.
+struct PartLook {
+    Rect part;  // all zero: the whole texture
+    Vec2 scale;
+    Vec2 offset;
+    float rotation = 0.0f;
+    Color color = white;
+    bool centered = true;
+};
+
+Quad part_quad(const PartLook& look, const TextureRecord& texture, Position position) {
     const float tw = texture.width();
     const float th = texture.height();
-    const Rect& part = sprite.target_rect;
+    const Rect& part = look.part;
     const bool whole = part.width == 0.0f && part.height == 0.0f;
     Quad quad;
     quad.source = texture.texture_coordinates(whole ? Rect{0, 0, tw, th} : part);
-    quad.width = (whole ? tw : part.width) * sprite.scale.x;
-    quad.height = (whole ? th : part.height) * sprite.scale.y;
-    quad.x = position.x + sprite.offset.x;
-    quad.y = position.y + sprite.offset.y;
-    if (sprite.centered) {
+    quad.width = (whole ? tw : part.width) * look.scale.x;
+    quad.height = (whole ? th : part.height) * look.scale.y;
+    quad.x = position.x + look.offset.x;
+    quad.y = position.y + look.offset.y;
+    if (look.centered) {
         quad.x -= quad.width / 2.0f;
         quad.y -= quad.height / 2.0f;
     }
-    quad.rotation = sprite.rotation;
-    quad.color = sprite.color;
+    quad.rotation = look.rotation;
+    quad.color = look.color;
     return quad;
+}
+
+}  // namespace
+
+Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position position) {
+    return part_quad({sprite.target_rect, sprite.scale, sprite.offset, sprite.rotation,
+                      sprite.color, sprite.centered},
+                     texture, position);
+}
+
+Quad sheet_quad(const Aseprite& sheet, const TextureRecord& texture, Position position) {
+    return part_quad(
+        {frame_rect(sheet), sheet.scale, sheet.offset, sheet.rotation, sheet.color, sheet.centered},
+        texture, position);
 }
 
 Quad color_rect_quad(const ColorRect& rect, const TextureRecord& patch, Position position) {

@@ -1,6 +1,7 @@
 #pragma once
 // How each drawable kind becomes a quad on the current target.
 
+#include "lumora/aseprite.hpp"
 #include "lumora/render_components.hpp"
 #include "lumora/world.hpp"
 #include "rendering/renderer.hpp"
@@ -10,6 +11,10 @@ namespace lumora {
 // The quad of a sprite drawn at a screen position (the position is its centre when
 // centered, else its bottom-left corner; the offset is added either way).
 Quad sprite_quad(const Sprite& sprite, const TextureRecord& texture, Position position);
+
+// The quad of a sheet's current frame, as sprite_quad gives for its frame_sprite() without
+// copying the sprite.
+Quad sheet_quad(const Aseprite& sheet, const TextureRecord& texture, Position position);
 
 // The quad of a coloured rectangle drawn with a white texture; centring halves the size as
 // whole numbers.

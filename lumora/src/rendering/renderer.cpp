@@ -445,9 +445,14 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     box = {box.left - clip_scale_x_, box.bottom - clip_scale_y_, box.right + clip_scale_x_,
            box.top + clip_scale_y_};
     Batch& batch = batch_for(texture.gl_texture(), blended, box);
+    // Tints are kept only once a batch has a quad that is not opaque white (the plain path
+    // tints every quad): the quads before it were white.
+    if (!batch.tinted && (quad.color != white || plain_)) {
+        batch.tints.assign(batch.corners.size(), white);
+        batch.tinted = true;
+    }
     batch.corners.insert(batch.corners.end(), corners.begin(), corners.end());
-    batch.tints.insert(batch.tints.end(), 4, quad.color);
-    batch.tinted = batch.tinted || quad.color != white;
+    if (batch.tinted) batch.tints.insert(batch.tints.end(), 4, quad.color);
     batch.box = {std::min(batch.box.left, box.left), std::min(batch.box.bottom, box.bottom),
                  std::max(batch.box.right, box.right), std::max(batch.box.top, box.top)};
     if (plain_) flush();
@@ -486,7 +491,7 @@ void Renderer::draw_batch(const Batch& batch) {
     bind_texture(batch.texture);
     set_blending(batch.blended);
     // The plain path keeps to the tinted pipeline, the one every quad once took.
-    const bool tinted = batch.tinted || plain_;
+    const bool tinted = batch.tinted;
     use_program(tinted ? *tinted_ : *untinted_);
     for (std::size_t first = 0; first < batch.corners.size(); first += batch_quads * 4) {
         const std::size_t corners = std::min(batch.corners.size() - first, batch_quads * 4);

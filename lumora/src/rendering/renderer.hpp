@@ -143,7 +143,7 @@ private:
     struct Batch {
         std::uint32_t texture = 0;
         bool blended = true;
-        bool tinted = false;  // some quad is not opaque white
+        bool tinted = false;  // some quad is not opaque white, or the path is plain
         std::vector<Corner> corners;
         std::vector<Color> tints;
         Box box{};
