@@ -20,9 +20,10 @@ lumora::InputSnapshot busy_snapshot() {
 }
 
 void BM_PlayerInputFromFrameSnapshot(benchmark::State& state) {
+    const game::Bindings bindings = game::default_bindings();
     const lumora::InputSnapshot frame_input = busy_snapshot();
     for (auto _ : state) {
-        const game::PlayerInput player(frame_input, 1);
+        const game::PlayerInput player(frame_input, bindings, 1);
         benchmark::DoNotOptimize(player.held(game::Check::Left));
     }
 }

@@ -146,7 +146,8 @@ void BM_StageDraw(benchmark::State& state) {
         const Collected collected;
         lumora::Graphics graphics = handle.graphics();
         (void)graphics.begin_texture(target);
-        game::draw_wave_defense(handle, h.stage(), h.save(), h.resources(), h.options_panel());
+        game::draw_wave_defense(handle, h.stage(), h.save(), h.resources(), h.options_panel(),
+                                h.settings());
         graphics.render_texture();
         (void)graphics.begin();
         const lumora::Vec2 screen = graphics.screen_size();

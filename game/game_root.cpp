@@ -43,6 +43,7 @@ void GameRoot::initialize(lumora::EngineHandle& handle) {
     data_ = loaded_or_die(load_game_data(loader), "Unable to load data.json");
     save_data_ = load_save_data(loader, std::cerr);
     settings_ = load_settings(loader, std::cerr);
+    written_settings_ = settings_;
     resources_.language_cursor =
         starting_language(resources_, settings_, messages_language(environment_));
     kept_language_ = resources_.current_language();
@@ -102,7 +103,7 @@ lumora::Status GameRoot::update(lumora::EngineHandle& handle) {
     follow_window(handle);
     const ScreenChange change = update_current_screen(handle);
     if (!is_stay(change)) apply(handle, change);
-    if (!options_panel_open()) keep_language_choice(handle);
+    if (!options_panel_open()) keep_settings(handle);
     return {};
 }
 
@@ -110,15 +111,21 @@ ScreenChange GameRoot::update_current_screen(lumora::EngineHandle& handle) {
     switch (state_) {
         case ScreenState::BootUp: return update_boot_up(handle, boot_up_);
         case ScreenState::MainMenu:
-            return update_main_menu(handle, main_menu_,
-                                    {save_data_, resources_, settings_.furthest_chapter});
+            return update_main_menu(
+                handle, main_menu_,
+                {save_data_, resources_, settings_.furthest_chapter, settings_});
         case ScreenState::WaveDefense:
-            return update_wave_defense(handle, wave_defense_,
-                                       {save_data_, resources_, random_, stage_options_});
-        case ScreenState::SurvivalSelect: return update_survival_select(handle, survival_select_);
-        case ScreenState::GameOver: return update_game_over(handle, game_over_, random_);
-        case ScreenState::Leaderboard: return update_leaderboard(handle, leaderboard_, save_data_);
-        case ScreenState::StoryCard: return update_story_card(handle, story_card_);
+            return update_wave_defense(
+                handle, wave_defense_,
+                {save_data_, resources_, random_, stage_options_, settings_});
+        case ScreenState::SurvivalSelect:
+            return update_survival_select(handle, survival_select_, settings_.controls);
+        case ScreenState::GameOver:
+            return update_game_over(handle, game_over_, random_, settings_.controls);
+        case ScreenState::Leaderboard:
+            return update_leaderboard(handle, leaderboard_, save_data_, settings_.controls);
+        case ScreenState::StoryCard:
+            return update_story_card(handle, story_card_, settings_.controls);
     }
     return screen_change::Stay{};
 }
@@ -164,13 +171,18 @@ void GameRoot::apply(lumora::EngineHandle& handle, const ScreenChange& change) {
 void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start) {
     state_ = ScreenState::WaveDefense;
     stage_options_.reset();
+    // A mode teaches its controls in its first stage, then not again until asked in Options.
+    bool& teach = start.survival ? settings_.teach_survival : settings_.teach_story;
+    const bool teach_controls = teach;
+    teach = false;
     enter_wave_defense(handle, wave_defense_, resources_, data_,
                        {.stage = start.stage,
                         .survival = start.survival,
                         .start_music = start.start_music,
                         .players = start.players,
                         .unlocked_skins = save_data_.unlocked_skins,
-                        .carried_music = start.carried_music},
+                        .carried_music = start.carried_music,
+                        .teach_controls = teach_controls},
                        random_);
 }
 
@@ -199,13 +211,15 @@ bool GameRoot::options_panel_open() const {
            (state_ == ScreenState::WaveDefense && stage_options_);
 }
 
-void GameRoot::keep_language_choice(lumora::EngineHandle& handle) {
-    std::string language = resources_.current_language();
-    if (language == kept_language_) return;
-    kept_language_ = language;
-    settings_.language = std::move(language);
+void GameRoot::keep_settings(lumora::EngineHandle& handle) {
+    if (std::string language = resources_.current_language(); language != kept_language_) {
+        kept_language_ = language;
+        settings_.language = std::move(language);
+    }
+    if (settings_ == written_settings_) return;
+    written_settings_ = settings_;
     lumora::AssetLoader loader = handle.loader();
-    // As with the save file, a failed write is let go: the next choice writes again.
+    // As with the save file, a failed write is let go: the next change writes again.
     (void)write_settings(loader, settings_);
 }
 
@@ -215,11 +229,12 @@ void GameRoot::remember_story_chapter(lumora::EngineHandle& handle, std::uint64_
     lumora::AssetLoader loader = handle.loader();
     // Let go on failure as the language is: the next chapter reached writes again.
     (void)write_settings(loader, settings_);
+    written_settings_ = settings_;
 }
 
 void GameRoot::closing(lumora::EngineHandle& handle) {
     write_save_at_moment(handle, save_data_);
-    keep_language_choice(handle);
+    keep_settings(handle);
 }
 
 void GameRoot::draw(lumora::EngineHandle& handle) {
@@ -234,14 +249,19 @@ void GameRoot::draw(lumora::EngineHandle& handle) {
             }
             break;
         case ScreenState::MainMenu:
-            draw_main_menu(handle, main_menu_, save_data_, resources_);
+            draw_main_menu(handle, main_menu_, save_data_, resources_, settings_);
             break;
         case ScreenState::WaveDefense:
-            draw_wave_defense(handle, wave_defense_, save_data_, resources_, stage_options_);
+            draw_wave_defense(handle, wave_defense_, save_data_, resources_, stage_options_,
+                              settings_);
             break;
-        case ScreenState::SurvivalSelect: draw_survival_select(handle, survival_select_); break;
+        case ScreenState::SurvivalSelect:
+            draw_survival_select(handle, survival_select_, settings_.controls);
+            break;
         case ScreenState::GameOver: draw_game_over(handle, game_over_); break;
-        case ScreenState::Leaderboard: draw_leaderboard(handle, leaderboard_); break;
+        case ScreenState::Leaderboard:
+            draw_leaderboard(handle, leaderboard_, settings_.controls);
+            break;
         case ScreenState::StoryCard: draw_story_card(handle, story_card_); break;
     }
     graphics.render_texture();

@@ -68,9 +68,9 @@ private:
     void enter_stage(lumora::EngineHandle& handle, const screen_change::WaveDefense& start);
     void enter_survival_select_screen(lumora::EngineHandle& handle, bool restart_music);
     bool options_panel_open() const;
-    // Once the options panel has closed on a language other than the one kept, the settings
-    // file remembers it.
-    void keep_language_choice(lumora::EngineHandle& handle);
+    // Once no options panel is open, the settings file remembers what changed: a language
+    // other than the one kept, the controls, which modes still teach.
+    void keep_settings(lumora::EngineHandle& handle);
     // A chapter further than any reached before is kept in the settings file at once, so
     // that Story can offer to continue from it.
     void remember_story_chapter(lumora::EngineHandle& handle, std::uint64_t chapter);
@@ -90,6 +90,7 @@ private:
     lumora::TextureKey render_target_;
     SaveData save_data_;
     Settings settings_;
+    Settings written_settings_;  // as the file has them, or as read at start
     std::string kept_language_;  // the language the game started in or last remembered
     lumora::World button_world_;
     ScreenState state_ = ScreenState::BootUp;

@@ -11,40 +11,17 @@ namespace {
 using lumora::GamepadButton;
 using lumora::Key;
 
-struct Binding {
-    std::initializer_list<Key> player_one;
-    std::initializer_list<Key> player_two;
-    GamepadButton button;
-};
-
-// One row per Check, in the enumeration's order. Confirm and details share the left face
-// button of the pad.
-const Binding& binding(Check check) {
-    static const Binding table[] = {
-        {{Key::Up}, {Key::W}, GamepadButton::DpadUp},
-        {{Key::Down}, {Key::S}, GamepadButton::DpadDown},
-        {{Key::Left}, {Key::A}, GamepadButton::DpadLeft},
-        {{Key::Right}, {Key::D}, GamepadButton::DpadRight},
-        {{Key::C}, {Key::J}, GamepadButton::North},
-        {{Key::Z, Key::Enter}, {Key::G}, GamepadButton::South},
-        {{Key::Z}, {Key::G}, GamepadButton::West},
-        {{Key::V}, {Key::K}, GamepadButton::West},
-        {{Key::X}, {Key::H}, GamepadButton::East},
-        {{Key::Escape}, {Key::Escape}, GamepadButton::Start},
-    };
-    static_assert(std::extent_v<decltype(table)> == check_count, "one binding per Check");
-    return table[static_cast<std::size_t>(check)];
-}
+// The checks whose use tells which device player 1 holds.
+constexpr Check device_checks[] = {Check::Right, Check::Left,  Check::Up,      Check::Down,
+                                   Check::Back,  Check::Start, Check::Confirm, Check::Leaderboard};
 
 }  // namespace
 
 template <class KeyTest, class PadTest>
 bool PlayerInput::test(Check check, KeyTest key_test, PadTest pad_test) const {
-    const Binding& row = binding(check);
-    for (Key key : player_ == 0 ? row.player_one : row.player_two) {
-        if (key_test(key)) return true;
-    }
-    return player_ < input_->gamepad_count() && pad_test(row.button);
+    if (key_test(bindings_->key(check))) return true;
+    if (check == Check::Start && player_ == 0 && key_test(Key::Enter)) return true;
+    return player_ < input_->gamepad_count() && pad_test(bindings_->button(check));
 }
 
 bool PlayerInput::pressed(Check check) const {
@@ -70,15 +47,17 @@ bool player_gamepad_lost(const lumora::InputSnapshot& input, std::size_t players
                                [players](std::size_t place) { return place < players; });
 }
 
-bool uses_gamepad_prompts(const lumora::InputSnapshot& input, bool current) {
-    for (Key key : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Z, Key::X, Key::C}) {
+bool uses_gamepad_prompts(const lumora::InputSnapshot& input, const Bindings& bindings,
+                          bool current) {
+    const PlayerBindings& one = bindings.player(0);
+    for (Check check : device_checks) {
+        if (check == Check::Start) continue;  // Z does both out of the box; confirm stands for it
+        const Key key = one.key(check);
         if (input.key_held(key) || input.key_pressed(key)) return false;
     }
     if (input.gamepad_count() > 0) {
-        for (GamepadButton button :
-             {GamepadButton::DpadRight, GamepadButton::DpadLeft, GamepadButton::DpadUp,
-              GamepadButton::DpadDown, GamepadButton::East, GamepadButton::South,
-              GamepadButton::North, GamepadButton::West}) {
+        for (Check check : device_checks) {
+            const GamepadButton button = one.button(check);
             if (input.gamepad_held(0, button) || input.gamepad_pressed(0, button)) return true;
         }
     }

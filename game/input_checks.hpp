@@ -1,38 +1,26 @@
 #pragma once
-// The game's logical buttons, per player, over the keyboard and the player's own gamepad.
-//
-// Player 1 plays on the arrows with Z, X, C, V; player 2 on W, A, S, D with G, H, J, K.
-// A player's gamepad is the one whose index equals the player index; while fewer pads are
-// connected, that player simply has none.
+// The game's logical buttons, per player, over the keyboard and the player's own gamepad,
+// through the bindings in force (controls/bindings: out of the box, player 1 plays on the
+// arrows with Z, X, C, V and player 2 on W, A, S, D with G, H, J, K). Enter is always player
+// 1's start too. A player's gamepad is the one whose index equals the player index; while
+// fewer pads are connected, that player simply has none.
 
 #include <cstddef>
 
+#include "controls/bindings.hpp"
 #include "lumora/input.hpp"
 
 namespace game {
 
-enum class Check : unsigned char {
-    Up,
-    Down,
-    Left,
-    Right,
-    Leaderboard,
-    Start,
-    Confirm,
-    Details,
-    Back,
-    Pause,
-};
-inline constexpr std::size_t check_count = static_cast<std::size_t>(Check::Pause) + 1;
-
-// Reads one player's checks from a frame's input snapshot, which it refers to: keep the
-// snapshot alive while the PlayerInput is used (a frame takes one snapshot and every step
-// reads it, rather than each copying the whole input).
+// Reads one player's checks from a frame's input snapshot through the bindings, both of which
+// it refers to: keep them alive while the PlayerInput is used (a frame takes one snapshot and
+// every step reads it, rather than each copying the whole input).
 class PlayerInput {
 public:
-    PlayerInput(const lumora::InputSnapshot& input, std::size_t player)
-        : input_(&input), player_(player) {}
-    PlayerInput(lumora::InputSnapshot&&, std::size_t) = delete;
+    PlayerInput(const lumora::InputSnapshot& input, const Bindings& bindings, std::size_t player)
+        : input_(&input), bindings_(&bindings.player(player)), player_(player) {}
+    PlayerInput(lumora::InputSnapshot&&, const Bindings&, std::size_t) = delete;
+    PlayerInput(const lumora::InputSnapshot&, Bindings&&, std::size_t) = delete;
 
     // Pressed in this frame and not in the previous one, on any of the check's keys or its button.
     bool pressed(Check check) const;
@@ -49,6 +37,7 @@ private:
     bool test(Check check, KeyTest key_test, PadTest pad_test) const;
 
     const lumora::InputSnapshot* input_;
+    const PlayerBindings* bindings_;
     std::size_t player_;
 };
 
@@ -56,8 +45,10 @@ private:
 // their own: player i's pad is the one that was at index i.
 bool player_gamepad_lost(const lumora::InputSnapshot& input, std::size_t players);
 
-// Which prompt sprites a screen shows. Keyboard keys in use switch to keyboard prompts;
-// otherwise gamepad 0's buttons in use switch to gamepad prompts; otherwise nothing changes.
-bool uses_gamepad_prompts(const lumora::InputSnapshot& input, bool current);
+// Which prompt sprites a screen shows. Player 1's keys for moving, confirm, back and the
+// leaderboard in use switch to keyboard prompts; otherwise the same buttons of gamepad 0 in
+// use switch to gamepad prompts; otherwise nothing changes.
+bool uses_gamepad_prompts(const lumora::InputSnapshot& input, const Bindings& bindings,
+                          bool current);
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #include "save/settings_file.hpp"
 
+#include <algorithm>
 #include <ostream>
 
-#include "resources/json_fields.hpp"
+#include "controls/bindings_json.hpp"
 
 namespace game {
 
@@ -11,12 +12,18 @@ namespace {
 // Far beyond the few lines the game writes, so that a newer game's file still reads.
 constexpr lumora::JsonLimits settings_limits{.max_bytes = 64 * 1024, .max_depth = 16};
 
+constexpr std::string_view known_keys[] = {"language", "furthest_chapter", "controls",
+                                           "teach_survival", "teach_story"};
+
 }  // namespace
 
 std::string encode_settings(const Settings& settings) {
-    Json json = Json::object();
+    Json json = settings.unknown.is_object() ? settings.unknown : Json::object();
     if (settings.language) json["language"] = *settings.language;
     if (settings.furthest_chapter) json["furthest_chapter"] = *settings.furthest_chapter;
+    json["controls"] = encode_bindings(settings.controls);
+    json["teach_survival"] = settings.teach_survival;
+    json["teach_story"] = settings.teach_story;
     return json.dump(2) + "\n";
 }
 
@@ -27,6 +34,19 @@ lumora::Result<Settings> decode_settings(std::string_view text) {
     Settings settings{
         .language = fields.optional<std::string>(*document, "language"),
         .furthest_chapter = fields.optional<std::uint64_t>(*document, "furthest_chapter")};
+    settings.teach_survival = fields.optional<bool>(*document, "teach_survival").value_or(true);
+    settings.teach_story = fields.optional<bool>(*document, "teach_story").value_or(true);
+    if (const auto controls = document->find("controls");
+        !fields.failed() && controls != document->end()) {
+        lumora::Result<Bindings> bindings = decode_bindings(*controls);
+        if (!bindings) return std::unexpected(bindings.error());
+        settings.controls = *bindings;
+    }
+    for (const auto& [key, value] : document->items()) {
+        if (std::ranges::find(known_keys, key) == std::end(known_keys)) {
+            settings.unknown[key] = value;
+        }
+    }
     return fields.finish(std::move(settings));
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The choices kept in a small file of their own beside the save file, "settings.json", so the
-// save record's layout never changes for them: the language the player chose and how far
-// the story has come.
+// save record's layout never changes for them: the language the player chose, how far the
+// story has come, the controls (controls/bindings_json) and which modes still teach their
+// controls in play.
 //
-// The file is a JSON object, {"language": "Español", "furthest_chapter": 2}; keys the game
-// does not know are let be,
-// so an older game reads a newer file. It is read once at start and written, through the same
-// temporary file and rename as the save file, when the player has chosen a new language and
-// closed the options panel, and when the story reaches a chapter it had not reached before.
+// The file is a JSON object, {"language": "Español", "furthest_chapter": 2, "controls": {...},
+// "teach_survival": false}; keys the game does not know are let be, read and written back as
+// they were, so an older game reads a newer file and keeps what it added. It is read once at
+// start and written, through the same temporary file and rename as the save file, when a
+// choice changes and when the story reaches a chapter it had not reached before.
 
 #include <cstdint>
 #include <iosfwd>
@@ -15,8 +16,10 @@
 #include <string>
 #include <string_view>
 
+#include "controls/bindings.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/error.hpp"
+#include "resources/json_fields.hpp"
 
 namespace game {
 
@@ -27,14 +30,20 @@ struct Settings {
     std::optional<std::string> language;
     // The last story chapter (from 0) any run has reached; none before the story is begun.
     std::optional<std::uint64_t> furthest_chapter;
+    Bindings controls = default_bindings();
+    // Whether the next stage of the mode shows its controls where they are used: until a
+    // save's first stage of that mode, and again once the player asks for it in Options.
+    bool teach_survival = true;
+    bool teach_story = true;
+    Json unknown = Json::object();  // keys of a newer game, written back untouched
     bool operator==(const Settings&) const = default;
 };
 
 std::string encode_settings(const Settings& settings);
 
 // Fails, saying what is wrong, on text that is not a JSON object (the reader's message names
-// line and column), a language that is not text or a chapter that is not a whole number
-// from 0.
+// line and column), a language that is not text, a chapter that is not a whole number from 0,
+// controls the game cannot play with or a teaching flag that is not true or false.
 lumora::Result<Settings> decode_settings(std::string_view text);
 
 // The settings of the file. A missing file gives none, silently: that is the first start. A

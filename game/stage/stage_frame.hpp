@@ -17,6 +17,7 @@
 #include "lumora/input.hpp"
 #include "random.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "stage/wave_defense_state.hpp"
 
 namespace game {
@@ -29,9 +30,11 @@ struct StageFrame {
     Random& random;                        // the game's one generator
     std::vector<AchievementKind>& events;  // this frame's achievement events, in order
     float delta;                           // seconds
+    const Bindings& bindings;              // the controls in force
+    Settings& settings;                    // the options panel of the pause menu edits them
 
     lumora::World& world() { return stage.world; }
-    PlayerInput player(std::size_t index) const { return PlayerInput(input, index); }
+    PlayerInput player(std::size_t index) const { return PlayerInput(input, bindings, index); }
     BuildContext builder() { return {engine, stage.world, stage.manifest, stage.game_data}; }
 };
 

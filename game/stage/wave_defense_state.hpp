@@ -14,6 +14,7 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "stage/wave_queue.hpp"
+#include "ui/teaching_prompts.hpp"
 #include "widgets/screen_fade.hpp"
 
 namespace game {
@@ -79,6 +80,7 @@ struct WaveDefenseState {
     bool hit_stop_enabled = true;  // fewer than two players
     bool shake_enabled = true;     // fewer than two players
     std::int8_t village_hp = village_full_hp;
+    TeachingPrompts teaching;  // a first stage's controls, drawn over the field
 };
 
 // Adds the points of `amount`, scaled by the fast-forward bonus and the score multiplier of

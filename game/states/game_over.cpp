@@ -155,11 +155,13 @@ void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
                         load_sound_or_die(handle, over.resources, "game_over_loop"));
 }
 
-ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random) {
+ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random,
+                              const Bindings& bindings) {
     const float delta = handle.delta();
     over.taunt_timer += delta;
     const lumora::InputSnapshot snapshot = handle.input();
-    const EitherPlayer input{PlayerInput(snapshot, 0), PlayerInput(snapshot, 1)};
+    const EitherPlayer input{PlayerInput(snapshot, bindings, 0),
+                             PlayerInput(snapshot, bindings, 1)};
     if (input.pressed(Check::Start)) return choose_entry(handle, over);
     if (over.taunt_timer >= over.next_taunt) {
         spawn_taunt(handle, over, random);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.hpp"
 #include "kinds.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/world.hpp"
@@ -49,7 +50,8 @@ struct GameOverStart {
 void enter_game_over(lumora::EngineHandle& handle, GameOverState& over,
                      const ResourceManifest& resources, const GameOverStart& start);
 // Either player's buttons count. Taunts draw their texts, drift and timing from `random`.
-ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random);
+ScreenChange update_game_over(lumora::EngineHandle& handle, GameOverState& over, Random& random,
+                              const Bindings& bindings);
 void draw_game_over(lumora::EngineHandle& handle, const GameOverState& over);
 
 // The menu's entries from the top: survival's save score, try again, main menu and quit; a

@@ -11,6 +11,7 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "states/survival_select_screen.hpp"
+#include "ui/prompt_glyphs.hpp"
 #include "widgets/screen_painter.hpp"
 
 namespace game {
@@ -194,11 +195,11 @@ void confirm_name(lumora::EngineHandle& handle, LeaderboardState& board, SaveDat
 }
 
 ScreenChange update_ranked(lumora::EngineHandle& handle, LeaderboardState& board,
-                           const lumora::InputSnapshot& snapshot) {
+                           const lumora::InputSnapshot& snapshot, const Bindings& bindings) {
     board.ranked_time += handle.delta();
     bool moving_on = board.ranked_time >= rank_showing_time;
     for (std::size_t player : player_order) {
-        const PlayerInput input(snapshot, player);
+        const PlayerInput input(snapshot, bindings, player);
         moving_on = moving_on || input.pressed(Check::Start) || input.pressed(Check::Back);
     }
     if (!moving_on) return screen_change::Stay{};
@@ -206,10 +207,11 @@ ScreenChange update_ranked(lumora::EngineHandle& handle, LeaderboardState& board
 }
 
 void draw_prompt_to_move_on(ScreenPainter& paint, const LeaderboardState& board,
-                            std::string_view label_key) {
+                            const Bindings& bindings, std::string_view label_key) {
     paint.rect(80, 18, panel_color, next_plate_at);  // the grass under it is bright
     paint.text(first_label_text(board.resources, label_key), {}, next_text_at);
-    paint.image(board.uses_gamepad_prompts ? "button_a" : "key_z", next_prompt_at);
+    draw_prompt(paint, bindings, 0, Check::Start, board.uses_gamepad_prompts, next_prompt_at,
+                GlyphGrows::Leftwards);
 }
 
 void draw_headers(ScreenPainter& paint, const LeaderboardState& board) {
@@ -304,13 +306,16 @@ void enter_leaderboard(lumora::EngineHandle& handle, LeaderboardState& board,
 }
 
 ScreenChange update_leaderboard(lumora::EngineHandle& handle, LeaderboardState& board,
-                                SaveData& save) {
+                                SaveData& save, const Bindings& bindings) {
     const lumora::InputSnapshot snapshot = handle.input();
-    board.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, board.uses_gamepad_prompts);
-    if (board.mode == LeaderboardMode::Ranked) return update_ranked(handle, board, snapshot);
+    board.uses_gamepad_prompts =
+        uses_gamepad_prompts(snapshot, bindings, board.uses_gamepad_prompts);
+    if (board.mode == LeaderboardMode::Ranked) {
+        return update_ranked(handle, board, snapshot, bindings);
+    }
     bool changed = false;
     for (std::size_t player : player_order) {
-        const PlayerInput input(snapshot, player);
+        const PlayerInput input(snapshot, bindings, player);
         if (board.mode == LeaderboardMode::View) {
             if (input.pressed(Check::Down)) {
                 scroll(board, -scroll_step, changed);
@@ -339,7 +344,8 @@ ScreenChange update_leaderboard(lumora::EngineHandle& handle, LeaderboardState& 
     return screen_change::Stay{};
 }
 
-void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& board) {
+void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& board,
+                      const Bindings& bindings) {
     ScreenPainter paint(handle, board.resources, "leaderboard");
     paint.image("main_menu_bg_background", {128, 120});
     const bool entry = board.mode == LeaderboardMode::Entry;
@@ -353,10 +359,14 @@ void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& boar
         paint.text(first_label_text(board.resources, "leaderboard_title"), {}, {128, 200});
     }
     if (board.mode == LeaderboardMode::View) {
-        draw_back_hint(handle, board.resources, board.uses_gamepad_prompts ? "button_b" : "key_x");
+        draw_back_hint(
+            handle, board.resources,
+            prompt_glyph(board.resources, bindings, 0, Check::Back, board.uses_gamepad_prompts));
         return;
     }
-    if (board.mode == LeaderboardMode::Ranked) return draw_prompt_to_move_on(paint, board, "next");
+    if (board.mode == LeaderboardMode::Ranked) {
+        return draw_prompt_to_move_on(paint, board, bindings, "next");
+    }
 
     paint.text(board.name, {}, {48, 208});
     paint.text(zero_padded(board.new_entry ? board.new_entry->score : 0, 10), {}, {128, 208});
@@ -368,7 +378,7 @@ void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& boar
         paint.rect(7, 1, lumora::white, {29.0f + 9.0f * static_cast<float>(k), 193});
     }
     const bool last = board.name_cursor + 1 >= LeaderboardState::name_length;
-    draw_prompt_to_move_on(paint, board, last ? "confirm" : "next");
+    draw_prompt_to_move_on(paint, board, bindings, last ? "confirm" : "next");
 }
 
 }  // namespace game

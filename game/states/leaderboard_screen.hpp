@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/world.hpp"
 #include "resources/resource_manifest.hpp"
@@ -52,8 +53,9 @@ void enter_leaderboard(lumora::EngineHandle& handle, LeaderboardState& board,
                        LeaderboardMode mode, std::optional<LeaderboardEntry> new_entry);
 // A confirmed name puts the entry in `save`'s leaderboard and writes the save file.
 ScreenChange update_leaderboard(lumora::EngineHandle& handle, LeaderboardState& board,
-                                SaveData& save);
-void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& board);
+                                SaveData& save, const Bindings& bindings);
+void draw_leaderboard(lumora::EngineHandle& handle, const LeaderboardState& board,
+                      const Bindings& bindings);
 
 // Where the camera stands: 0 at the top of the list, lower as the list scrolls up.
 float leaderboard_scroll(const LeaderboardState& board);

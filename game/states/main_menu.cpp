@@ -119,7 +119,7 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
         return screen_change::Stay{};
     }
     if (menu.options_panel) {
-        if (menu.options_panel->update(handle, context.save, context.resources)) {
+        if (menu.options_panel->update(handle, context.save, context.resources, context.settings)) {
             menu.options_panel.reset();
             menu.resources = context.resources;  // the language may have changed
             write_save_at_moment(handle, context.save);
@@ -128,8 +128,9 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
     }
 
     const lumora::InputSnapshot snapshot = handle.input();
-    menu.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, menu.uses_gamepad_prompts);
-    const PlayerInput input(snapshot, 0);
+    const Bindings& bindings = context.settings.controls;
+    menu.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, bindings, menu.uses_gamepad_prompts);
+    const PlayerInput input(snapshot, bindings, 0);
     run_visibility_flashers(menu.world, handle.delta());
     if (menu.story_choice) {
         update_story_choice_panel(handle, menu, input);
@@ -156,7 +157,7 @@ ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
 }
 
 void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, const SaveData& save,
-                    const ResourceManifest& resources) {
+                    const ResourceManifest& resources, const Settings& settings) {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(menu.world); !drawn) {
         lumora::fatal("Unable to draw the main menu", drawn.error());
@@ -173,7 +174,7 @@ void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, con
     graphics.draw_sprite(
         lumora::Sprite{.texture = load_texture_file_or_die(handle, "ui/copyright.png")}, {210, 10});
     if (menu.story_choice) draw_story_choice(handle, *menu.story_choice, menu.resources);
-    if (menu.options_panel) menu.options_panel->draw(handle, save, resources);
+    if (menu.options_panel) menu.options_panel->draw(handle, save, resources, settings);
     if (menu.fade) {
         if (auto drawn = menu.fade->draw(graphics); !drawn) {
             lumora::fatal("Unable to draw the fade", drawn.error());

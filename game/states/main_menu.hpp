@@ -10,6 +10,7 @@
 #include "lumora/world.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "states/story_choice.hpp"
 #include "widgets/options_widget.hpp"
@@ -32,12 +33,13 @@ struct MainMenuState {
     bool uses_gamepad_prompts = false;  // the options panel shows the last device's prompts
 };
 
-// What the menu reaches outside itself: the shared options and the manifest they change, and
-// how far the story has come.
+// What the menu reaches outside itself: the shared options and the manifest they change, how
+// far the story has come, and the settings (the controls in force among them).
 struct MenuContext {
     SaveData& save;
     ResourceManifest& resources;
     std::optional<std::uint64_t> furthest_chapter;
+    Settings& settings;
 };
 
 void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
@@ -45,7 +47,7 @@ void enter_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
 ScreenChange update_main_menu(lumora::EngineHandle& handle, MainMenuState& menu,
                               MenuContext context);
 void draw_main_menu(lumora::EngineHandle& handle, const MainMenuState& menu, const SaveData& save,
-                    const ResourceManifest& resources);
+                    const ResourceManifest& resources, const Settings& settings);
 
 // Starts "main_menu_loop" afresh on the music mixer.
 void restart_menu_music(lumora::EngineHandle& handle, const ResourceManifest& resources);

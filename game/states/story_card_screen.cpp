@@ -274,25 +274,26 @@ bool pan_camera(StoryCardState& story, float delta) {
     return arrived;
 }
 
-bool advance_pressed(const lumora::InputSnapshot& input) {
-    const PlayerInput player(input, 0);
+bool advance_pressed(const lumora::InputSnapshot& input, const Bindings& bindings) {
+    const PlayerInput player(input, bindings, 0);
     return player.pressed(Check::Start) || player.pressed(Check::Confirm) ||
            input.key_pressed(lumora::Key::Enter) ||
            input.gamepad_pressed(0, lumora::GamepadButton::Start);
 }
 
-bool advance_held(const lumora::InputSnapshot& input) {
-    const PlayerInput player(input, 0);
+bool advance_held(const lumora::InputSnapshot& input, const Bindings& bindings) {
+    const PlayerInput player(input, bindings, 0);
     return player.held(Check::Start) || player.held(Check::Confirm) ||
            input.key_held(lumora::Key::Enter) ||
            input.gamepad_held(0, lumora::GamepadButton::Start);
 }
 
 // Only a hold that began on these cards counts: a key still down from the menu skips nothing.
-void track_skip_hold(StoryCardState& story, const lumora::InputSnapshot& input, float delta) {
-    if (advance_pressed(input)) {
+void track_skip_hold(StoryCardState& story, const lumora::InputSnapshot& input,
+                     const Bindings& bindings, float delta) {
+    if (advance_pressed(input, bindings)) {
         story.skip_hold = 0.0f;
-    } else if (story.skip_hold && advance_held(input)) {
+    } else if (story.skip_hold && advance_held(input, bindings)) {
         *story.skip_hold += delta;
     } else {
         story.skip_hold.reset();
@@ -310,7 +311,7 @@ void skip_chapter(lumora::EngineHandle& handle, StoryCardState& story) {
 }
 
 void update_text(lumora::EngineHandle& handle, StoryCardState& story,
-                 const lumora::InputSnapshot& input, float delta) {
+                 const lumora::InputSnapshot& input, const Bindings& bindings, float delta) {
     if (story.scroll) {
         story.scroll->delay -= delta;
         if (story.scroll->delay > 0.0f || !pan_camera(story, delta)) return;
@@ -321,7 +322,7 @@ void update_text(lumora::EngineHandle& handle, StoryCardState& story,
     }
 
     story.text_timer += delta;
-    const bool advance = advance_pressed(input);
+    const bool advance = advance_pressed(input, bindings);
     lumora::Label* label = story.world.get<lumora::Label>(story.text_label);
     if (!label) return;
     const std::int64_t length = character_count(label->text);
@@ -410,24 +411,26 @@ void enter_story_card(lumora::EngineHandle& handle, StoryCardState& story,
     move_on(handle, story);
 }
 
-ScreenChange update_story_card(lumora::EngineHandle& handle, StoryCardState& story) {
+ScreenChange update_story_card(lumora::EngineHandle& handle, StoryCardState& story,
+                               const Bindings& bindings) {
     const lumora::InputSnapshot input = handle.input();
-    return run_story_card_frame(handle, story, input, handle.delta());
+    return run_story_card_frame(handle, story, input, bindings, handle.delta());
 }
 
 ScreenChange run_story_card_frame(lumora::EngineHandle& handle, StoryCardState& story,
-                                  const lumora::InputSnapshot& input, float delta) {
+                                  const lumora::InputSnapshot& input, const Bindings& bindings,
+                                  float delta) {
     lumora::update_all_aseprites(story.world, delta);
     switch_delayed_music(handle, story);
     const bool reading = story.phase == StoryPhase::Showing || story.phase == StoryPhase::Text;
-    if (reading) track_skip_hold(story, input, delta);
+    if (reading) track_skip_hold(story, input, bindings, delta);
     if (reading && story.skip_hold >= story_skip_hold_time) {
         skip_chapter(handle, story);
         return screen_change::Stay{};
     }
     switch (story.phase) {
         case StoryPhase::Showing: update_showing(handle, story, delta); break;
-        case StoryPhase::Text: update_text(handle, story, input, delta); break;
+        case StoryPhase::Text: update_text(handle, story, input, bindings, delta); break;
         case StoryPhase::FadingOut:
             story.fade_timer += delta;
             if (story.fade_timer >= fade_out_time) return chapter_over(story);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "controls/bindings.hpp"
 #include "lumora/aseprite.hpp"
 #include "lumora/audio.hpp"
 #include "lumora/engine.hpp"
@@ -91,11 +92,13 @@ void enter_story_card(lumora::EngineHandle& handle, StoryCardState& story,
                       const ResourceManifest& resources, std::uint64_t chapter,
                       std::optional<std::pair<lumora::InstanceId, double>> delayed_music);
 // One frame with the engine's input and delta.
-ScreenChange update_story_card(lumora::EngineHandle& handle, StoryCardState& story);
+ScreenChange update_story_card(lumora::EngineHandle& handle, StoryCardState& story,
+                               const Bindings& bindings);
 // One frame with a given input and delta: the seam tests drive the cards through. The
 // resting music is timed by the engine's clock.
 ScreenChange run_story_card_frame(lumora::EngineHandle& handle, StoryCardState& story,
-                                  const lumora::InputSnapshot& input, float delta);
+                                  const lumora::InputSnapshot& input, const Bindings& bindings,
+                                  float delta);
 void draw_story_card(lumora::EngineHandle& handle, const StoryCardState& story);
 
 }  // namespace game

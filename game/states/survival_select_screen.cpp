@@ -38,7 +38,6 @@ struct PanelLayout {
     lumora::Position arrow_down;
     lumora::Position details_text;
     lumora::Position details_prompt;
-    std::string_view details_key;
     lumora::Position title;
     lumora::Position description;
 };
@@ -46,8 +45,8 @@ struct PanelLayout {
 // The up arrows sit one pixel under the title's letters, which run across the marker column;
 // player 2's details prompt keeps two pixels from its key and from the skin arrows.
 constexpr std::array<PanelLayout, 2> panel_layouts{{
-    {{101, 27}, 72, 35, {72, 41}, {72, 11}, {51, 14}, {27, 12}, "key_v", {62, 55}, {37, 50}},
-    {{230, 28}, 200, 36, {200, 41}, {200, 12}, {179, 14}, {156, 12}, "key_k", {190, 55}, {165, 50}},
+    {{101, 27}, 72, 35, {72, 41}, {72, 11}, {51, 14}, {27, 12}, {62, 55}, {37, 50}},
+    {{230, 28}, 200, 36, {200, 41}, {200, 12}, {179, 14}, {156, 12}, {190, 55}, {165, 50}},
 }};
 
 struct Move {
@@ -302,23 +301,25 @@ void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& se
     refresh_cursor_positions(select);
 }
 
-ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select) {
+ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
+                                    const Bindings& bindings) {
     if (select.details) {
-        if (select.details->update(handle)) select.details.reset();
+        if (select.details->update(handle, bindings)) select.details.reset();
         return screen_change::Stay{};
     }
     if (select.starting) return update_starting(handle, select);
 
     const lumora::InputSnapshot snapshot = handle.input();
-    select.uses_gamepad_prompts = uses_gamepad_prompts(snapshot, select.uses_gamepad_prompts);
+    select.uses_gamepad_prompts =
+        uses_gamepad_prompts(snapshot, bindings, select.uses_gamepad_prompts);
     SelectFrame frame;
     for (std::size_t i = 0; i < select.players.size(); ++i) {
-        const PlayerInput input(snapshot, select.players[i].player);
+        const PlayerInput input(snapshot, bindings, select.players[i].player);
         if (auto leave = read_slot(handle, select, i, input, frame)) return *leave;
         if (frame.details_slot) break;
     }
     if (!frame.details_slot) {
-        if (select.players.size() == 1 && PlayerInput(snapshot, 1).any()) {
+        if (select.players.size() == 1 && PlayerInput(snapshot, bindings, 1).any()) {
             select.players.push_back(PlayerSlot{
                 .player = 1,
                 .cursor = build_survival_cursor(handle, select.world, select.resources, 1)});
@@ -362,17 +363,18 @@ ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelect
 }
 
 void draw_back_hint(lumora::EngineHandle& handle, const ResourceManifest& manifest,
-                    std::string_view prompt_key) {
+                    const Glyph& prompt) {
     ScreenPainter paint(handle, manifest, "back hint");
     paint.image("back_icon", {16, 224});
     paint.text(first_label_text(manifest, "back_button"), {}, {45, 228});
-    paint.image(prompt_key, {74, 216});  // clear of the text's last letter
+    // Clear of the text's last letter; a wider cap grows to the right.
+    draw_glyph(paint, prompt, glyph_centre(prompt, {74, 216}, GlyphGrows::Rightwards));
 }
 
 namespace {
 
 void draw_player_panel(ScreenPainter& paint, const SurvivalSelectState& select,
-                       const PlayerSlot& slot) {
+                       const Bindings& bindings, const PlayerSlot& slot) {
     const PanelLayout& at = panel_layouts[slot.player == 0 ? 0 : 1];
     const PlayerPick pick = current_pick(slot);
     const std::string name(look_name(pick.hero, pick.skin));
@@ -390,7 +392,8 @@ void draw_player_panel(ScreenPainter& paint, const SurvivalSelectState& select,
     paint.image("arrow_down", at.arrow_down);
     paint.text(first_label_text(select.resources, "details_prompt"), {.font = "pinch", .size = 7},
                at.details_text);
-    paint.image(select.uses_gamepad_prompts ? "button_x" : at.details_key, at.details_prompt);
+    draw_prompt(paint, bindings, slot.player, Check::Details, select.uses_gamepad_prompts,
+                at.details_prompt, GlyphGrows::Leftwards);
 
     // A skin's own lock decides its text; the default skin goes with its hero.
     const bool described = pick.skin == SkinKind::Default
@@ -423,13 +426,16 @@ bool column_shows_padlock(const SurvivalSelectState& select, std::uint64_t colum
            });
 }
 
-void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select) {
+void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select,
+                          const Bindings& bindings) {
     ScreenPainter paint(handle, select.resources, "survival select");
     paint.world(select.world);
     draw_padlocks(paint, select);
     paint.image("p1_card", {0, 0});
     paint.image("p2_card", {128, 0});
-    for (const PlayerSlot& slot : select.players) draw_player_panel(paint, select, slot);
+    for (const PlayerSlot& slot : select.players) {
+        draw_player_panel(paint, select, bindings, slot);
+    }
     if (select.players.size() < 2) {
         paint.text(first_label_text(select.resources, "p2_press_any"), {.font = "pinch", .size = 7},
                    {160, 44});
@@ -439,14 +445,19 @@ void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectStat
     if (everyone_ready) {
         paint.image_file("ui/press_start_bg.png", {126, 100});
         paint.text(first_label_text(select.resources, "press_start"), {.size = 22}, {126, 108});
+        // Under the banner: the key "Press start" means.
+        draw_prompt(paint, bindings, 0, Check::Start, select.uses_gamepad_prompts, {126, 73});
     }
     paint.image("leaderboard_icon", {232, 216});
     // A dark plate under the hint: the cloud and the sky behind it are both pale.
     paint.rect(36, 9, hint_plate, {232, 192});
     paint.text(first_label_text(select.resources, "leaderboard_hint"), {.font = "pinch", .size = 7},
                {232, 196});
-    paint.image(select.uses_gamepad_prompts ? "button_y" : "key_c", {208, 194});
-    draw_back_hint(handle, select.resources, select.uses_gamepad_prompts ? "button_b" : "key_x");
+    draw_prompt(paint, bindings, 0, Check::Leaderboard, select.uses_gamepad_prompts, {208, 194},
+                GlyphGrows::Leftwards);
+    draw_back_hint(
+        handle, select.resources,
+        prompt_glyph(select.resources, bindings, 0, Check::Back, select.uses_gamepad_prompts));
     if (select.details) select.details->draw(handle, select.resources);
     if (select.fade) paint.world(select.fade->world());
 }

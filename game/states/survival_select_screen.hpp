@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/bindings.hpp"
 #include "kinds.hpp"
 #include "lumora/engine.hpp"
 #include "lumora/world.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
 #include "screen_change.hpp"
+#include "ui/prompt_glyphs.hpp"
 #include "widgets/character_details_widget.hpp"
 #include "widgets/screen_fade.hpp"
 
@@ -62,11 +64,13 @@ bool column_shows_padlock(const SurvivalSelectState& select, std::uint64_t colum
 
 void enter_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
                            const ResourceManifest& resources, const SaveData& save);
-ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select);
-void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select);
+ScreenChange update_survival_select(lumora::EngineHandle& handle, SurvivalSelectState& select,
+                                    const Bindings& bindings);
+void draw_survival_select(lumora::EngineHandle& handle, const SurvivalSelectState& select,
+                          const Bindings& bindings);
 
 // The back hint of the select and leaderboard screens, with the key or button prompt given.
 void draw_back_hint(lumora::EngineHandle& handle, const ResourceManifest& manifest,
-                    std::string_view prompt_key);
+                    const Glyph& prompt);
 
 }  // namespace game

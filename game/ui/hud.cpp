@@ -8,6 +8,7 @@
 #include "content_loading.hpp"
 #include "label_text.hpp"
 #include "lumora/label.hpp"
+#include "ui/prompt_glyphs.hpp"
 #include "widgets/screen_painter.hpp"
 
 namespace game {
@@ -116,12 +117,13 @@ void enemy_counter(ScreenPainter& hud, const WaveDefenseState& stage, std::uint6
     hud.image("grooble_icon", {enemy_counter_at.x + 24, enemy_counter_at.y - 6});
 }
 
-void speed_panel(ScreenPainter& hud, const WaveDefenseState& stage, std::uint64_t speed) {
+void speed_panel(ScreenPainter& hud, const WaveDefenseState& stage, const Bindings& bindings,
+                 std::uint64_t speed) {
     for (std::uint64_t k = 0; k < speed; ++k) {
         hud.image("cursor", {speed_panel_at.x + 4.0f * static_cast<float>(k), speed_panel_at.y});
     }
-    hud.image(stage.run.uses_gamepad_prompts ? "button_y" : "key_c",
-              {speed_panel_at.x - 14, speed_panel_at.y});
+    draw_prompt(hud, bindings, 0, Check::Leaderboard, stage.run.uses_gamepad_prompts,
+                {speed_panel_at.x - 14, speed_panel_at.y}, GlyphGrows::Leftwards);
     hud.text(
         fill_in(label_text(stage.manifest, "hud_speed", 0), {{"{speed}", std::to_string(speed)}}),
         small, {speed_panel_at.x + 20, speed_panel_at.y});
@@ -178,7 +180,8 @@ HudFigures hud_figures(const WaveDefenseState& stage) {
     return figures;
 }
 
-void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage) {
+void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage,
+              const Bindings& bindings) {
     const HudFigures figures = hud_figures(stage);
     ScreenPainter hud(handle, stage.manifest, "HUD");
     hud.rect(500, 32, black, {0, 224});
@@ -193,7 +196,7 @@ void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage) {
     }
     hud.text(figures.wave, small, wave_panel_at);
     enemy_counter(hud, stage, figures.enemies_left);
-    speed_panel(hud, stage, figures.speed);
+    speed_panel(hud, stage, bindings, figures.speed);
     village_bar(hud, figures.village_hp);
 }
 

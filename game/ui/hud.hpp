@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/bindings.hpp"
 #include "lumora/engine.hpp"
 #include "stage/wave_defense_state.hpp"
 
@@ -35,7 +36,9 @@ struct HudFigures {
 
 HudFigures hud_figures(const WaveDefenseState& stage);
 
-void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage);
+// `bindings` give the fast-forward prompt the key player 1 has for it.
+void draw_hud(lumora::EngineHandle& handle, const WaveDefenseState& stage,
+              const Bindings& bindings);
 
 // The wave panel's text in the stage's language: the wave counted from 1, "of" the last one
 // in a story stage, and "???" once the Grooble King has fallen.

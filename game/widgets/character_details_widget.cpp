@@ -40,6 +40,25 @@ constexpr lumora::Position name_at{107, 210};
 constexpr lumora::Position portrait_at{198, 193};
 constexpr std::array<lumora::Position, 3> header_at{{{132, 192}, {132, 146}, {132, 90}}};
 constexpr std::array<lumora::Position, 3> description_at{{{102, 180}, {102, 132}, {102, 76}}};
+// The How to play card: a header and its text for the attacks, the cards and the blessings,
+// the texts across the whole panel.
+constexpr std::array<lumora::Position, 3> guide_header_at{{{132, 192}, {132, 148}, {132, 76}}};
+constexpr std::array<lumora::Position, 3> guide_text_at{{{127, 182}, {127, 138}, {127, 66}}};
+
+constexpr lumora::Position turn_hint_at{128, 36};
+
+// Left or right of either player turns the card over.
+bool turn_pressed(const PlayerInput& input) {
+    return input.pressed(Check::Left) || input.pressed(Check::Right);
+}
+
+// Any other of the buttons that count as "any", so that the hand still on left or right
+// after a turn does not close the panel.
+bool close_pressed(const PlayerInput& input) {
+    return input.pressed(Check::Confirm) || input.pressed(Check::Start) ||
+           input.pressed(Check::Leaderboard) || input.pressed(Check::Details) ||
+           input.pressed(Check::Back) || input.held(Check::Up) || input.held(Check::Down);
+}
 
 }  // namespace
 
@@ -78,7 +97,7 @@ void CharacterDetailsWidget::play_background(std::string_view tag) {
         [&](lumora::Entity, lumora::Aseprite& sheet) { sheet.play(tag); });
 }
 
-bool CharacterDetailsWidget::update(lumora::EngineHandle& handle) {
+bool CharacterDetailsWidget::update(lumora::EngineHandle& handle, const Bindings& bindings) {
     const float delta = handle.delta();
     lumora::update_all_aseprites(panel_world_, delta);
     switch (phase_) {
@@ -93,7 +112,13 @@ bool CharacterDetailsWidget::update(lumora::EngineHandle& handle) {
         case DetailsPanelPhase::Open: {
             // Player 2's keys close it too, joined or not: the panel belongs to the screen.
             const lumora::InputSnapshot snapshot = handle.input();
-            if (PlayerInput(snapshot, 0).any() || PlayerInput(snapshot, 1).any()) {
+            const PlayerInput one(snapshot, bindings, 0);
+            const PlayerInput two(snapshot, bindings, 1);
+            if (turn_pressed(one) || turn_pressed(two)) {
+                how_to_play_ = !how_to_play_;
+                break;
+            }
+            if (close_pressed(one) || close_pressed(two)) {
                 phase_timer_ = 0.0f;
                 phase_ = DetailsPanelPhase::Closing;
                 play_background("close");
@@ -116,7 +141,35 @@ void CharacterDetailsWidget::draw(lumora::EngineHandle& handle,
     ScreenPainter paint(handle, manifest, "character details");
     paint.world(panel_world_);
     if (phase_ != DetailsPanelPhase::Open) return;
+    // The other card's name between arrows, at the panel's foot: left or right turns to it.
+    const std::vector<std::string> guide = manifest.label("how_to_play");
+    const std::string other =
+        how_to_play_ ? hero_name_ : (guide.empty() ? std::string() : guide.front());
+    paint.text(other, {.font = "pinch", .size = 7, .max_width = 100.0f}, turn_hint_at);
+    paint.image_file("ui/arrow_left.png", {turn_hint_at.x - 56.0f, turn_hint_at.y - 3.0f});
+    paint.image_file("ui/arrow_right.png", {turn_hint_at.x + 56.0f, turn_hint_at.y - 3.0f});
+    if (!how_to_play_) return draw_hero(paint, manifest);
 
+    // The label holds the title, then a header and its text for each part.
+    paint.text(guide.empty() ? std::string() : guide.front(),
+               {.max_width = 150.0f, .alignment = lumora::HorizontalAlign::Left}, name_at);
+    const TextStyle header{.font = "pinch",
+                           .size = 7,
+                           .max_width = 200.0f,
+                           .alignment = lumora::HorizontalAlign::Left,
+                           .color = {255, 216, 0, 255}};
+    const TextStyle text{.font = "pinch",
+                         .size = 7,
+                         .max_width = 190.0f,
+                         .alignment = lumora::HorizontalAlign::Left};
+    for (std::size_t i = 0; i < guide_header_at.size() && 2 + 2 * i < guide.size(); ++i) {
+        paint.text(guide[1 + 2 * i], header, guide_header_at[i]);
+        paint.text(guide[2 + 2 * i], text, guide_text_at[i]);
+    }
+}
+
+void CharacterDetailsWidget::draw_hero(ScreenPainter& paint,
+                                       const ResourceManifest& manifest) const {
     paint.text(hero_name_, {.max_width = 150.0f, .alignment = lumora::HorizontalAlign::Left},
                name_at);
     paint.sprite(portrait_, portrait_at);

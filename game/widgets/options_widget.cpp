@@ -10,6 +10,8 @@
 #include "lumora/aseprite.hpp"
 #include "lumora/label.hpp"
 #include "presentation.hpp"
+#include "ui/prompt_glyphs.hpp"
+#include "widgets/screen_painter.hpp"
 
 namespace game {
 
@@ -19,14 +21,16 @@ constexpr std::string_view panel_image = "ui/widgets/char_details_widget_bg.png"
 constexpr std::string_view panel_sheet = "ui/widgets/char_details_widget_bg.json";
 constexpr std::uint32_t font_size = 7;
 
-// Where a row's parts stand, as offsets from the row's anchor (80, 60 + 24 x row).
+// Where a row's parts stand, as offsets from the row's anchor (80, 62 + 18 x row).
 struct RowLayout {
     lumora::Vec2 value_at;
     lumora::Vec2 arrows_at;
     float arrow_spread;
 };
 
-constexpr std::array<RowLayout, 7> row_layouts{{
+constexpr std::array<RowLayout, 9> row_layouts{{
+    {{60, 0}, {60, -2}, 50},    // teaching prompts
+    {{60, 0}, {60, -2}, 50},    // controls
     {{50, -2}, {83, -2}, 96},   // hit stop
     {{50, -2}, {83, -2}, 96},   // screen shake
     {{60, 0}, {60, -2}, 60},    // language
@@ -37,7 +41,8 @@ constexpr std::array<RowLayout, 7> row_layouts{{
 }};
 
 lumora::Position row_anchor(std::uint8_t row) {
-    return {80.0f, 60.0f + 24.0f * static_cast<float>(row)};
+    // Rows 18 px apart leave the bars of neighbouring rows 4 px between them.
+    return {80.0f, 62.0f + 18.0f * static_cast<float>(row)};
 }
 
 lumora::Position plus(lumora::Position p, lumora::Vec2 v) {
@@ -105,6 +110,10 @@ const std::string& first_text(const std::vector<std::string>& texts, std::string
 
 }  // namespace
 
+bool teaching_on(const Settings& settings) {
+    return settings.teach_survival || settings.teach_story;
+}
+
 std::uint32_t volume_bars(double volume) {
     const double tenths = std::round(volume / 0.1 * 10.0) / 10.0;
     return tenths <= 0.0 ? 0u : static_cast<std::uint32_t>(tenths);
@@ -120,8 +129,13 @@ OptionsWidget::OptionsWidget(lumora::EngineHandle& handle, bool gamepad_prompts)
 }
 
 bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
-                           ResourceManifest& manifest) {
+                           ResourceManifest& manifest, Settings& settings) {
     const float delta = handle.delta();
+    if (controls_panel_) {
+        if (controls_panel_->update(handle, settings.controls, manifest)) controls_panel_.reset();
+        lumora::update_all_aseprites(panel_world_, delta);
+        return false;
+    }
     switch (phase_) {
         case OptionsPanelPhase::Opening:
             phase_timer_ += delta;
@@ -136,13 +150,20 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
             break;
         case OptionsPanelPhase::Open: {
             const lumora::InputSnapshot snapshot = handle.input();
-            const PanelInput input{PlayerInput(snapshot, 0), PlayerInput(snapshot, 1)};
+            const PanelInput input{PlayerInput(snapshot, settings.controls, 0),
+                                   PlayerInput(snapshot, settings.controls, 1)};
             // Pause closes the panel as back does: it is the key that opened the menu below.
             if (input.pressed(Check::Back) || input.pressed(Check::Pause)) {
                 panel_world_.each<lumora::Aseprite>(
                     [](lumora::Entity, lumora::Aseprite& sheet) { sheet.play("close"); });
                 phase_ = OptionsPanelPhase::Closing;
                 return false;
+            }
+            const bool on_controls = row_cursor_ == static_cast<std::uint8_t>(OptionsRow::Controls);
+            if (on_controls && (input.pressed(Check::Start) || input.pressed(Check::Right))) {
+                controls_panel_.emplace();
+                play_optional_sound_key(handle, manifest, "menu_accept");
+                break;
             }
             if (input.pressed(Check::Start)) break;
             // The full-screen toggle is the one change that is silent and leaves the mixers.
@@ -151,9 +172,9 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
                 (input.pressed(Check::Right) || input.pressed(Check::Left));
             bool changed = false;
             if (input.pressed(Check::Right)) {
-                changed = change_selected_row(handle, Step::Right, options, manifest);
+                changed = change_selected_row(handle, Step::Right, options, manifest, settings);
             } else if (input.pressed(Check::Left)) {
-                changed = change_selected_row(handle, Step::Left, options, manifest);
+                changed = change_selected_row(handle, Step::Left, options, manifest, settings);
             } else if (input.pressed(Check::Down) && row_cursor_ > 0) {
                 --row_cursor_;
                 changed = true;
@@ -174,7 +195,7 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
 }
 
 bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step, SaveData& options,
-                                        ResourceManifest& manifest) const {
+                                        ResourceManifest& manifest, Settings& settings) const {
     const int direction = static_cast<int>(step);
     lumora::Graphics graphics = handle.graphics();
     switch (static_cast<OptionsRow>(row_cursor_)) {
@@ -208,17 +229,27 @@ bool OptionsWidget::change_selected_row(lumora::EngineHandle& handle, Step step,
                               direction);
         case OptionsRow::HitStop:
             return step_level(options.hit_stop_level, effective_hit_stop_level(options), direction);
+        case OptionsRow::Controls: return false;  // opened by start or right, above
+        case OptionsRow::Teaching: {
+            const bool on = !teaching_on(settings);
+            settings.teach_survival = on;
+            settings.teach_story = on;
+            return true;
+        }
     }
     return false;
 }
 
 void OptionsWidget::draw(lumora::EngineHandle& handle, const SaveData& options,
-                         const ResourceManifest& manifest) const {
+                         const ResourceManifest& manifest, const Settings& settings) const {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(panel_world_); !drawn) {
         lumora::fatal("Unable to draw the options panel", drawn.error());
     }
     if (phase_ != OptionsPanelPhase::Open) return;
+    if (controls_panel_) {
+        return controls_panel_->draw(handle, settings.controls, manifest, gamepad_prompts_);
+    }
 
     const lumora::FontKey font = load_font_or_die(handle, manifest, "pinch", font_size);
     std::vector<std::string> names = manifest.label("options");
@@ -228,8 +259,8 @@ void OptionsWidget::draw(lumora::EngineHandle& handle, const SaveData& options,
         const lumora::Position anchor = row_anchor(row);
         draw_label_or_die(graphics, aligned_text(names[i], font, lumora::HorizontalAlign::Left),
                           anchor);
-        if (row > top_row) continue;  // rows beyond the known seven show their name only
-        draw_row_value(handle, row, options, manifest);
+        if (row > top_row) continue;  // rows beyond the known nine show their name only
+        draw_row_value(handle, row, options, manifest, settings);
         if (row == row_cursor_) {
             const RowLayout& layout = row_layouts[row];
             const lumora::Position point = plus(anchor, layout.arrows_at);
@@ -246,14 +277,14 @@ void OptionsWidget::draw(lumora::EngineHandle& handle, const SaveData& options,
     const std::string back = first_text(manifest.label("save_and_return"), "save_and_return");
     draw_label_or_die(graphics, aligned_text(back, font, lumora::HorizontalAlign::Center),
                       {120, 40});
-    const lumora::TextureKey prompt =
-        load_sprite_or_die(handle, manifest, gamepad_prompts_ ? "button_b" : "key_x");
-    graphics.draw_sprite(lumora::Sprite{.texture = prompt}, {170, 37});
+    ScreenPainter paint(handle, manifest, "options panel");
+    draw_prompt(paint, settings.controls, 0, Check::Back, gamepad_prompts_, {170, 37},
+                GlyphGrows::Rightwards);
 }
 
 void OptionsWidget::draw_row_value(lumora::EngineHandle& handle, std::uint8_t row,
-                                   const SaveData& options,
-                                   const ResourceManifest& manifest) const {
+                                   const SaveData& options, const ResourceManifest& manifest,
+                                   const Settings& settings) const {
     lumora::Graphics graphics = handle.graphics();
     const lumora::Position at = plus(row_anchor(row), row_layouts[row].value_at);
     auto draw_text = [&](std::string text) {
@@ -274,6 +305,11 @@ void OptionsWidget::draw_row_value(lumora::EngineHandle& handle, std::uint8_t ro
             return draw_bars(graphics, at, effective_screen_shake_level(options), 20, 22);
         case OptionsRow::HitStop:
             return draw_bars(graphics, at, effective_hit_stop_level(options), 20, 22);
+        case OptionsRow::Controls: return draw_text(first_text(manifest.label("open"), "open"));
+        case OptionsRow::Teaching: {
+            const char* key = teaching_on(settings) ? "on" : "off";
+            return draw_text(first_text(manifest.label(key), key));
+        }
     }
 }
 

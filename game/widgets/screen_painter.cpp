@@ -18,6 +18,12 @@ void ScreenPainter::image_file(std::string_view path, lumora::Position at) {
     sprite(lumora::Sprite{.texture = load_texture_file_or_die(handle_, path)}, at);
 }
 
+void ScreenPainter::image(std::string_view sprite_key, lumora::Position at, lumora::Color tint) {
+    sprite(lumora::Sprite{.texture = load_sprite_or_die(handle_, manifest_, sprite_key),
+                          .color = tint},
+           at);
+}
+
 void ScreenPainter::sprite(const lumora::Sprite& sprite, lumora::Position at) {
     graphics_.draw_sprite(sprite, at);
 }

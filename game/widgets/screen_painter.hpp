@@ -37,6 +37,8 @@ public:
 
     void world(const lumora::World& world);
     void image(std::string_view sprite_key, lumora::Position at);
+    // The image multiplied by `tint`: a fading prompt's alpha, say.
+    void image(std::string_view sprite_key, lumora::Position at, lumora::Color tint);
     void image_file(std::string_view path, lumora::Position at);
     void sprite(const lumora::Sprite& sprite, lumora::Position at);
     void text(std::string shown, const TextStyle& style, lumora::Position at);

@@ -448,7 +448,7 @@ TEST(RequiredContent, ReadsByTheContentRules) {
     }
     const auto shipped = content_check::parse_required_content(read_text(SHIPPED_REQUIRED_CONTENT));
     ASSERT_TRUE(shipped) << shipped.error().message;
-    EXPECT_EQ(shipped->labels.at("options"), 7u);
+    EXPECT_EQ(shipped->labels.at("options"), 9u);
 }
 
 // The program as the build runs it: its exit status and what it prints.

@@ -185,7 +185,8 @@ TEST(GameFlow, WindowScaleStopsAtItsLimitsWithoutASound) {
     EXPECT_EQ(s.engine().window().drawable_width(), 256.0f);
     open_options(s);
     for (int i = 0; i < 3; ++i) s.tap(Key::Down);  // to the window scale row
-    ASSERT_EQ(s.root().main_menu().options_panel->row_cursor(), 3);
+    ASSERT_EQ(s.root().main_menu().options_panel->row_cursor(),
+              static_cast<std::uint8_t>(game::OptionsRow::WindowScale));
     const auto before = s.newest_sound("SFX");
     s.tap(Key::Left);
     EXPECT_EQ(s.root().save_data().window_scale, 1u);

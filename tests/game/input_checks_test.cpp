@@ -8,6 +8,8 @@ namespace {
 
 using game::Check;
 using game::PlayerInput;
+
+const game::Bindings defaults = game::default_bindings();
 using lumora::GamepadButton;
 using lumora::InputSnapshot;
 using lumora::Key;
@@ -45,7 +47,7 @@ TEST(PlayerInput, EachPlayerHasTheirOwnKeys) {
     };
     for (const Case& c : cases) {
         const InputSnapshot snapshot = with_key(c.key, true, false);
-        const PlayerInput input(snapshot, c.player);
+        const PlayerInput input(snapshot, defaults, c.player);
         EXPECT_EQ(input.pressed(c.check), c.expected)
             << "key " << static_cast<int>(c.key) << " player " << c.player;
     }
@@ -53,38 +55,45 @@ TEST(PlayerInput, EachPlayerHasTheirOwnKeys) {
 
 TEST(PlayerInput, JustPressedNeedsAnEdgeWhileHeldDoesNot) {
     const InputSnapshot snapshot = with_key(Key::Z, true, true);
-    const PlayerInput held_on(snapshot, 0);
+    const PlayerInput held_on(snapshot, defaults, 0);
     EXPECT_FALSE(held_on.pressed(Check::Confirm));
     EXPECT_TRUE(held_on.held(Check::Confirm));
 }
 
 TEST(PlayerInput, PlayerTwosPadIsTheSecondAndAbsentWithOnePad) {
     const InputSnapshot one_pad = with_pad_button(1, 0, GamepadButton::South);
-    EXPECT_TRUE(PlayerInput(one_pad, 0).pressed(Check::Start));
-    EXPECT_FALSE(PlayerInput(one_pad, 1).pressed(Check::Start));
+    EXPECT_TRUE(PlayerInput(one_pad, defaults, 0).pressed(Check::Start));
+    EXPECT_FALSE(PlayerInput(one_pad, defaults, 1).pressed(Check::Start));
     const InputSnapshot two_pads = with_pad_button(2, 1, GamepadButton::West);
-    EXPECT_TRUE(PlayerInput(two_pads, 1).pressed(Check::Confirm));
-    EXPECT_TRUE(PlayerInput(two_pads, 1).pressed(Check::Details));
-    EXPECT_FALSE(PlayerInput(two_pads, 0).pressed(Check::Confirm));
+    EXPECT_TRUE(PlayerInput(two_pads, defaults, 1).pressed(Check::Confirm));
+    EXPECT_TRUE(PlayerInput(two_pads, defaults, 1).pressed(Check::Details));
+    EXPECT_FALSE(PlayerInput(two_pads, defaults, 0).pressed(Check::Confirm));
 }
 
 TEST(PlayerInput, AnyCountsHeldDirectionsAndPressedButtons) {
-    const auto any = [](const InputSnapshot& snapshot) { return PlayerInput(snapshot, 0).any(); };
+    const auto any = [](const InputSnapshot& snapshot) {
+        return PlayerInput(snapshot, defaults, 0).any();
+    };
     EXPECT_TRUE(any(with_key(Key::Left, true, true)));
     EXPECT_TRUE(any(with_key(Key::X, true, false)));
     EXPECT_FALSE(any(with_key(Key::X, true, true)));
     EXPECT_FALSE(any(with_key(Key::Escape, true, false)));
 }
 
+bool uses_gamepad_prompts_by_default(const InputSnapshot& input, bool current) {
+    return game::uses_gamepad_prompts(input, defaults, current);
+}
+
 TEST(PromptDevice, KeyboardWinsOverThePadAndNothingKeepsTheLastChoice) {
     InputSnapshot both = with_pad_button(1, 0, GamepadButton::East);
-    EXPECT_TRUE(game::uses_gamepad_prompts(both, false));
+    EXPECT_TRUE(uses_gamepad_prompts_by_default(both, false));
     both.keys[Key::C] = {true, true};
-    EXPECT_FALSE(game::uses_gamepad_prompts(both, true));
-    EXPECT_TRUE(game::uses_gamepad_prompts(InputSnapshot{}, true));
-    EXPECT_FALSE(game::uses_gamepad_prompts(InputSnapshot{}, false));
+    EXPECT_FALSE(uses_gamepad_prompts_by_default(both, true));
+    EXPECT_TRUE(uses_gamepad_prompts_by_default(InputSnapshot{}, true));
+    EXPECT_FALSE(uses_gamepad_prompts_by_default(InputSnapshot{}, false));
     // Start is not among the buttons that switch to pad prompts.
-    EXPECT_FALSE(game::uses_gamepad_prompts(with_pad_button(1, 0, GamepadButton::Start), false));
+    EXPECT_FALSE(
+        uses_gamepad_prompts_by_default(with_pad_button(1, 0, GamepadButton::Start), false));
 }
 
 TEST(PresentationScale, IsAMultipleOfTwoTenthsOfTheFitRatio) {

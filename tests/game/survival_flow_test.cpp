@@ -215,7 +215,7 @@ TEST(SurvivalSelect, BackUnreadiesThenLetsPlayerTwoLeaveThenReturnsToTheMenu) {
     EXPECT_EQ(s.sounds_playing("BGM"), 1u) << "the menu music plays on";
 }
 
-TEST(SurvivalSelect, DetailsPanelOpensForUnlockedHeroesAndAnyButtonClosesItOnceOpen) {
+TEST(SurvivalSelect, DetailsPanelOpensForUnlockedHeroesAndAButtonButATurnClosesItOnceOpen) {
     Scenario s;
     reach_survival_select(s);
     s.tap(Key::V);
@@ -233,13 +233,13 @@ TEST(SurvivalSelect, DetailsPanelOpensForUnlockedHeroesAndAnyButtonClosesItOnceO
     s.run_for(1.0);
     ASSERT_EQ(panel.phase(), game::DetailsPanelPhase::Open);
     s.write_picture(screenshots / "character_details.png");
-    s.press(Key::Left);
+    s.press(Key::Down);  // left and right turn it to How to play; the rest close it
     s.step();
     EXPECT_EQ(panel.phase(), game::DetailsPanelPhase::Closing);
-    s.release(Key::Left);
+    s.release(Key::Down);
     s.run_for(1.0);
     EXPECT_FALSE(s.root().survival_select().details.has_value());
-    EXPECT_EQ(slot(s, 0).hero, 0u) << "the closing press belonged to the panel";
+    EXPECT_EQ(slot(s, 0).skin_cursor, 0u) << "the closing press belonged to the panel";
 
     s.tap(Key::Right);  // the boxing hero, locked: no panel
     s.tap(Key::V);

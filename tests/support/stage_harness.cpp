@@ -16,6 +16,7 @@ lumora::InputSnapshot keys(std::initializer_list<lumora::Key> held,
 
 StageHarness::StageHarness(const StageSetup& setup)
     : save_(setup.save),
+      settings_(setup.settings),
       random_(setup.seed),
       session_([this, &setup](lumora::EngineHandle& handle) {
           lumora::AssetLoader loader = handle.loader();
@@ -25,7 +26,8 @@ StageHarness::StageHarness(const StageSetup& setup)
                                    {.stage = setup.stage,
                                     .survival = setup.survival,
                                     .players = setup.players,
-                                    .unlocked_skins = save_.unlocked_skins},
+                                    .unlocked_skins = save_.unlocked_skins,
+                                    .teach_controls = setup.teach_controls},
                                    random_);
       }) {}
 
@@ -125,13 +127,13 @@ std::vector<lumora::InstanceId> StageHarness::playing(std::string_view mixer) {
 
 lumora::Image StageHarness::picture() {
     return session_.picture([&](lumora::EngineHandle& handle) {
-        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_);
+        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_, settings_);
     });
 }
 
 void StageHarness::write_picture(const std::filesystem::path& png) {
     session_.write_picture(png, [&](lumora::EngineHandle& handle) {
-        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_);
+        game::draw_wave_defense(handle, stage_, save_, resources_, options_panel_, settings_);
     });
 }
 

@@ -20,6 +20,7 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
 #include "states/wave_defense/wave_defense.hpp"
@@ -34,6 +35,8 @@ struct StageSetup {
     std::uint64_t stage = 0;
     std::uint64_t seed = 7;
     game::SaveData save;
+    game::Settings settings;      // the controls in force among them
+    bool teach_controls = false;  // the stage shows its teaching prompts
 };
 
 // Keys held this frame; `pressed` ones went down this frame (held too).
@@ -83,10 +86,11 @@ public:
     game::WaveDefenseState& stage() { return stage_; }
     lumora::World& world() { return stage_.world; }
     game::SaveData& save() { return save_; }
+    game::Settings& settings() { return settings_; }
     game::ResourceManifest& resources() { return resources_; }
     game::Random& random() { return random_; }
     // What the stage reaches outside itself, as GameRoot hands it over.
-    game::StageContext context() { return {save_, resources_, random_, options_panel_}; }
+    game::StageContext context() { return {save_, resources_, random_, options_panel_, settings_}; }
     std::optional<game::OptionsWidget>& options_panel() { return options_panel_; }
     const game::ScreenChange& last_change() const { return last_change_; }
     lumora::Engine& engine() { return session_.engine(); }
@@ -105,6 +109,7 @@ private:
     game::ResourceManifest resources_;
     game::GameData data_;
     game::SaveData save_;
+    game::Settings settings_;
     game::Random random_;
     std::optional<game::OptionsWidget> options_panel_;
     game::ScreenChange last_change_ = game::screen_change::Stay{};

@@ -23,7 +23,7 @@ game::ScreenChange StoryHarness::step(const lumora::InputSnapshot& input, float 
     session_.clock().advance(delta);
     game::ScreenChange change = game::screen_change::Stay{};
     with_engine([&](lumora::EngineHandle& handle) {
-        change = game::run_story_card_frame(handle, story_, input, delta);
+        change = game::run_story_card_frame(handle, story_, input, bindings_, delta);
     });
     return change;
 }

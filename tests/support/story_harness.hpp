@@ -51,6 +51,7 @@ public:
 
 private:
     game::StoryCardState story_;
+    game::Bindings bindings_ = game::default_bindings();
     game::ResourceManifest resources_;
     ScreenSession session_;  // last: the engine starts once the screen's parts exist
 };

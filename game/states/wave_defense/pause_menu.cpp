@@ -27,7 +27,7 @@ void resume(StageFrame& frame) {
 // the save file is written.
 void update_options_panel(StageFrame& frame, ResourceManifest& resources,
                           std::optional<OptionsWidget>& options_panel) {
-    if (!options_panel->update(frame.engine, frame.save, resources)) return;
+    if (!options_panel->update(frame.engine, frame.save, resources, frame.settings)) return;
     options_panel.reset();
     frame.stage.manifest = resources;
     write_save_at_moment(frame.engine, frame.save);
@@ -89,7 +89,7 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources,
 
 void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                      const SaveData& save, const ResourceManifest& resources,
-                     const std::optional<OptionsWidget>& options_panel) {
+                     const std::optional<OptionsWidget>& options_panel, const Settings& settings) {
     ScreenPainter paint(handle, stage.manifest, "pause menu");
     paint.rect(5000, 5000, {0, 0, 0, 130}, {0, 0});
     paint.image_file("ui/pause_bg.png", {128, 92});
@@ -99,7 +99,7 @@ void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage
         paint.text(items[i], {}, {128, y});
         if (i == stage.run.pause_cursor) paint.image("cursor", {128 - 52, y - 3});
     }
-    if (options_panel) options_panel->draw(handle, save, resources);
+    if (options_panel) options_panel->draw(handle, save, resources, settings);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "lumora/engine.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/stage_frame.hpp"
 #include "widgets/options_widget.hpp"
@@ -20,6 +21,6 @@ ScreenChange update_pause_menu(StageFrame& frame, ResourceManifest& resources,
 
 void draw_pause_menu(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                      const SaveData& save, const ResourceManifest& resources,
-                     const std::optional<OptionsWidget>& options_panel);
+                     const std::optional<OptionsWidget>& options_panel, const Settings& settings);
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "systems/hero_control.hpp"
 #include "ui/best_score_panel.hpp"
 #include "ui/hud.hpp"
+#include "ui/teaching_prompts.hpp"
 
 namespace game {
 
@@ -220,6 +221,7 @@ void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
         .music = start.carried_music,
         .survival = start.survival,
     };
+    stage.teaching.active = start.teach_controls;
 
     BuildContext b{handle, stage.world, stage.manifest, stage.game_data};
     for (std::size_t i = 0; i < stage.players.size(); ++i) {
@@ -240,12 +242,16 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
                              StageContext context, const lumora::InputSnapshot& input,
                              float delta) {
     std::vector<AchievementKind> events;
-    StageFrame frame{stage, handle, input, context.save, context.random, events, delta};
-    stage.run.uses_gamepad_prompts = uses_gamepad_prompts(input, stage.run.uses_gamepad_prompts);
+    const Bindings& bindings = context.settings.controls;
+    StageFrame frame{stage,  handle, input,    context.save,    context.random,
+                     events, delta,  bindings, context.settings};
+    stage.run.uses_gamepad_prompts =
+        uses_gamepad_prompts(input, bindings, stage.run.uses_gamepad_prompts);
     // An unplugged pad pauses the stage as the pause button would, hit stop or not, so that
     // nobody loses a life to a loose cable; plugging it back in leaves the menu to the player.
     const bool in_play =
         stage.phase == WavePhase::Playing || stage.phase == WavePhase::Intermission;
+    if (in_play) follow_teaching(stage.teaching, input, bindings, stage.players.size(), delta);
     if (in_play && player_gamepad_lost(input, stage.players.size())) {
         pause_stage(stage, handle);
         return screen_change::Stay{};
@@ -271,13 +277,17 @@ ScreenChange update_wave_defense(lumora::EngineHandle& handle, WaveDefenseState&
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                        const SaveData& save, const ResourceManifest& resources,
-                       const std::optional<OptionsWidget>& options_panel) {
+                       const std::optional<OptionsWidget>& options_panel,
+                       const Settings& settings) {
     lumora::Graphics graphics = handle.graphics();
     if (auto drawn = graphics.draw_world(stage.world); !drawn) {
         lumora::fatal("Unable to draw the stage", drawn.error());
     }
-    draw_hud(handle, stage);
+    draw_hud(handle, stage, settings.controls);
     if (const auto best = score_to_beat(stage, save)) draw_best_score(handle, stage, *best);
+    if (stage.phase == WavePhase::Playing || stage.phase == WavePhase::Intermission) {
+        draw_teaching_prompts(handle, stage, settings.controls);
+    }
     if (stage.phase == WavePhase::GameOverFade || stage.phase == WavePhase::StageClearFade) {
         draw_end_darkening(graphics, stage.end_timer);
     }
@@ -288,7 +298,7 @@ void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& sta
     }
     // Over the fade: a stage paused while it opens shows its menu whole.
     if (stage.phase == WavePhase::Paused) {
-        draw_pause_menu(handle, stage, save, resources, options_panel);
+        draw_pause_menu(handle, stage, save, resources, options_panel, settings);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "resources/game_data.hpp"
 #include "resources/resource_manifest.hpp"
 #include "save/save_data.hpp"
+#include "save/settings_file.hpp"
 #include "screen_change.hpp"
 #include "stage/wave_defense_state.hpp"
 #include "widgets/options_widget.hpp"
@@ -17,13 +18,15 @@
 namespace game {
 
 // What the stage reaches outside itself: GameRoot's save record (options, achievements),
-// manifest (the options panel edits its language) and generator, and the options panel the
-// pause menu opens, which belongs to the screen rather than to the stage's play.
+// manifest (the options panel edits its language) and generator, the options panel the
+// pause menu opens, which belongs to the screen rather than to the stage's play, and the
+// settings (the controls in force; the options panel edits them).
 struct StageContext {
     SaveData& save;
     ResourceManifest& resources;
     Random& random;
     std::optional<OptionsWidget>& options_panel;
+    Settings& settings;
 };
 
 struct StageStart {
@@ -33,6 +36,7 @@ struct StageStart {
     std::vector<PlayerPick> players;
     std::vector<SkinKind> unlocked_skins;
     std::optional<lumora::InstanceId> carried_music;
+    bool teach_controls = false;  // the stage shows its controls where they are used
 };
 
 void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
@@ -49,6 +53,6 @@ ScreenChange run_stage_frame(lumora::EngineHandle& handle, WaveDefenseState& sta
 
 void draw_wave_defense(lumora::EngineHandle& handle, const WaveDefenseState& stage,
                        const SaveData& save, const ResourceManifest& resources,
-                       const std::optional<OptionsWidget>& options_panel);
+                       const std::optional<OptionsWidget>& options_panel, const Settings& settings);
 
 }  // namespace game

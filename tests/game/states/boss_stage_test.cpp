@@ -102,7 +102,9 @@ TEST(BossStage, WhileTheKingIsOnTheFieldTheVillageTakesNoHarmAndResumingReturnsT
     h.with_engine([&](lumora::EngineHandle& handle) {
         std::vector<game::AchievementKind> events;
         const lumora::InputSnapshot input;
-        game::StageFrame frame{h.stage(), handle, input, h.save(), h.random(), events, 0.0f};
+        game::StageFrame frame{h.stage(),   handle, input, h.save(),
+                               h.random(),  events, 0.0f,  h.settings().controls,
+                               h.settings()};
         game::damage_village(frame, 3);
     });
     EXPECT_EQ(h.stage().village_hp, game::WaveDefenseState::village_full_hp);
