@@ -71,6 +71,7 @@ bool players_apart(const Bindings& bindings) {
     return true;
 }
 
+// clang-format off
 constexpr std::array<std::string_view, lumora::key_count> key_names{
     "A",           "B",           "C",         "D",           "E",
     "F",           "G",           "H",         "I",           "J",
@@ -98,6 +99,7 @@ constexpr std::array<std::string_view, lumora::key_count> key_names{
     "F23",         "F24",         "NonUsBackslash", "Mute",   "VolumeUp",
     "VolumeDown",
 };
+// clang-format on
 static_assert(key_names.back() == "VolumeDown" &&
                   static_cast<std::size_t>(Key::VolumeDown) + 1 == lumora::key_count,
               "one name per key, in the engine's order");
@@ -132,15 +134,16 @@ constexpr std::array<std::string_view, check_count> check_names{
 
 Bindings default_bindings() {
     // One row per Check, in the enumeration's order.
-    constexpr std::array<Key, check_count> player_one{Key::Up, Key::Down, Key::Left, Key::Right,
-                                                      Key::C,  Key::Z,    Key::Z,    Key::V,
+    constexpr std::array<Key, check_count> player_one{Key::Up, Key::Down,  Key::Left, Key::Right,
+                                                      Key::C,  Key::Z,     Key::Z,    Key::V,
                                                       Key::X,  Key::Escape};
     constexpr std::array<Key, check_count> player_two{Key::W, Key::S, Key::A, Key::D, Key::J,
                                                       Key::G, Key::G, Key::K, Key::H, Key::Escape};
     constexpr std::array<GamepadButton, check_count> pad{
-        GamepadButton::DpadUp, GamepadButton::DpadDown, GamepadButton::DpadLeft,
-        GamepadButton::DpadRight, GamepadButton::North, GamepadButton::South,
-        GamepadButton::West, GamepadButton::West, GamepadButton::East, GamepadButton::Start};
+        GamepadButton::DpadUp,    GamepadButton::DpadDown, GamepadButton::DpadLeft,
+        GamepadButton::DpadRight, GamepadButton::North,    GamepadButton::South,
+        GamepadButton::West,      GamepadButton::West,     GamepadButton::East,
+        GamepadButton::Start};
     return Bindings{.players = {PlayerBindings{player_one, pad}, PlayerBindings{player_two, pad}}};
 }
 

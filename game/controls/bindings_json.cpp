@@ -62,8 +62,9 @@ lumora::Result<Bindings> decode_bindings(const Json& json) {
         if (found != json.end()) read_player(fields, *found, player_keys[p], bindings.players[p]);
     }
     if (!fields.failed() && !bindings_are_playable(bindings)) {
-        fields.fail("Invalid value for controls: a key is reserved, or two actions that cannot "
-                    "share one have the same key or button");
+        fields.fail(
+            "Invalid value for controls: a key is reserved, or two actions that cannot "
+            "share one have the same key or button");
     }
     return fields.finish(bindings);
 }
