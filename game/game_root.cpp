@@ -182,7 +182,8 @@ void GameRoot::enter_stage(lumora::EngineHandle& handle, const screen_change::Wa
                         .players = start.players,
                         .unlocked_skins = save_data_.unlocked_skins,
                         .carried_music = start.carried_music,
-                        .teach_controls = teach_controls},
+                        .teach_controls = teach_controls,
+                        .carries_run = start.carries_run},
                        random_);
 }
 

@@ -35,6 +35,8 @@ struct WaveDefense {
     std::uint64_t stage = 0;
     std::vector<PlayerPick> players;
     std::optional<lumora::InstanceId> carried_music;
+    // The next stage of a story run, which carries the run on; otherwise a run starts.
+    bool carries_run = false;
 };
 struct StoryCard {
     std::uint64_t chapter = 0;

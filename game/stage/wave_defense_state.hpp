@@ -45,6 +45,7 @@ struct RunCarry {
     bool rocks_enabled = true;
     std::int8_t hit_stop_frames = 0;
     bool uses_gamepad_prompts = false;
+    bool operator==(const RunCarry&) const = default;
 };
 
 // Everything but `run` starts fresh with each stage.

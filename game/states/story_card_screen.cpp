@@ -362,7 +362,8 @@ ScreenChange chapter_over(const StoryCardState& story) {
             .survival = false,
             .stage = story.chapter,
             .players = {PlayerPick{.hero = HeroKind::Sowmire, .skin = SkinKind::Default}},
-            .carried_music = story.set_music};
+            .carried_music = story.set_music,
+            .carries_run = true};
     }
     // A resting music not yet switched (its chapter skipped early) is switched in the next one.
     return screen_change::StoryCard{.chapter = story.chapter + 1,

@@ -207,7 +207,9 @@ ScreenChange update_phase(StageFrame& frame, StageContext context) {
 void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,
                         const ResourceManifest& manifest, const GameData& data,
                         const StageStart& start, Random& random) {
-    RunCarry run = stage.run;
+    const RunCarry run = start.carries_run
+                             ? stage.run
+                             : RunCarry{.uses_gamepad_prompts = stage.run.uses_gamepad_prompts};
     stage = WaveDefenseState{
         .run = run,
         .manifest = manifest,

@@ -37,6 +37,9 @@ struct StageStart {
     std::vector<SkinKind> unlocked_skins;
     std::optional<lumora::InstanceId> carried_music;
     bool teach_controls = false;  // the stage shows its controls where they are used
+    // The next stage of a story run: what the run carries goes on. Otherwise (a first stage,
+    // a stage tried again) the run starts afresh, but for the device the players hold.
+    bool carries_run = false;
 };
 
 void enter_wave_defense(lumora::EngineHandle& handle, WaveDefenseState& stage,

@@ -290,7 +290,8 @@ TEST(StoryCards, EachChapterHandsOverToWhatFollowsIt) {
                                           .survival = false,
                                           .stage = n,
                                           .players = {game::PlayerPick{}},
-                                          .carried_music = std::nullopt};
+                                          .carried_music = std::nullopt,
+                                          .carries_run = true};
     };
     const std::vector<Case> cases = {
         {0, stage(0)},

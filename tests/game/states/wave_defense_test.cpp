@@ -277,4 +277,33 @@ TEST(WaveDefense, AStageInPlay) {
     EXPECT_FALSE(h.world().query<game::Grooble>().empty());
 }
 
+// A stage tried again after a loss starts its run afresh: rocks come again even after the King
+// stopped them, at the speed a run starts at. The next stage of a story carries the run on.
+TEST(WaveDefense, ARunStartsAfreshOnATriedAgainStageAndCarriesOnToTheNextStageOfAStory) {
+    StageHarness h({.survival = false, .stage = 2});
+    const game::RunCarry late_in_a_run{.speed_multiplier = 3,
+                                       .pause_cursor = 2,
+                                       .rock_timer = 9.0f,
+                                       .rock_interval = 13.5f,
+                                       .rocks_enabled = false,
+                                       .hit_stop_frames = 4,
+                                       .uses_gamepad_prompts = true};
+    for (const bool carries_run : {false, true}) {
+        h.stage().run = late_in_a_run;
+        const game::GameData data = h.stage().game_data;
+        h.with_engine([&](lumora::EngineHandle& handle) {
+            game::enter_wave_defense(handle, h.stage(), h.resources(), data,
+                                     {.stage = 2,
+                                      .survival = false,
+                                      .start_music = false,
+                                      .players = {game::PlayerPick{}},
+                                      .carries_run = carries_run},
+                                     h.random());
+        });
+        const game::RunCarry expected =
+            carries_run ? late_in_a_run : game::RunCarry{.uses_gamepad_prompts = true};
+        EXPECT_EQ(h.stage().run, expected) << "carries the run: " << carries_run;
+    }
+}
+
 }  // namespace
