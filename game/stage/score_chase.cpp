@@ -17,8 +17,11 @@ bool best_just_beaten(std::optional<std::uint32_t> best, std::uint32_t before,
 }
 
 void announce_new_best(StageFrame& frame, std::uint32_t score_before) {
+    // Most frames score nothing, and then the leaderboard need not be looked through.
+    const std::uint32_t score_after = total_score(frame.stage);
+    if (score_after == score_before) return;
     const std::optional<std::uint32_t> best = score_to_beat(frame.stage, frame.save);
-    if (!best_just_beaten(best, score_before, total_score(frame.stage))) return;
+    if (!best_just_beaten(best, score_before, score_after)) return;
     BuildContext b = frame.builder();
     build_new_best_announcement(b);
     play_sound_file(frame, "sfx/Shine.wav");
