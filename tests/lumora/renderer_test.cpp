@@ -54,6 +54,15 @@ protected:
         EXPECT_TRUE(image) << image.error().message;
         return {*image};
     }
+    // The world drawn alone onto a fresh 8 x 8 target.
+    Picture world_picture(const lumora::World& world) {
+        const TextureKey key = target(8, 8);
+        auto g = graphics();
+        EXPECT_TRUE(g.begin_texture(key));
+        EXPECT_TRUE(g.draw_world(world));
+        g.render_texture();
+        return capture(key);
+    }
     Sprite at_corner(const TextureKey& texture) {
         Sprite sprite;
         sprite.texture = texture;
@@ -152,12 +161,7 @@ TEST_F(Renderer, WorldDrawsEqualZInCollectionOrderAcrossAndWithinKinds) {
     world.spawn_with(Position{0, 0}, first);
     world.spawn_with(Position{0, 0}, second);
 
-    const TextureKey key = target(8, 8);
-    auto g = graphics();
-    ASSERT_TRUE(g.begin_texture(key));
-    ASSERT_TRUE(g.draw_world(world));
-    g.render_texture();
-    const Picture picture = capture(key);
+    const Picture picture = world_picture(world);
     // No active camera: the world origin is the target's centre (4, 4).
     EXPECT_EQ(picture.at(4, 4), green);  // the rectangle is drawn last despite being spawned first
     EXPECT_EQ(picture.at(3, 3), blue);   // the later sprite covers the earlier one
@@ -177,13 +181,8 @@ TEST_F(Renderer, WorldDrawSortsByZIndexAndFollowsTheActiveCamera) {
     world.spawn_with(Position{10, 10}, low);
     world.spawn_with(Position{8, 8}, lumora::Camera{.offset = {}, .is_active = true});
 
-    const TextureKey key = target(8, 8);
-    auto g = graphics();
-    ASSERT_TRUE(g.begin_texture(key));
-    ASSERT_TRUE(g.draw_world(world));
-    g.render_texture();
     // The camera at (8, 8) puts (10, 10) at the centre plus 2: pixels 5 and 6.
-    EXPECT_EQ(capture(key).at(5, 5), blue);
+    EXPECT_EQ(world_picture(world).at(5, 5), blue);
 }
 
 // Nested squares, the larger drawn first: each ring shows whether its square came in its place.
@@ -208,12 +207,7 @@ TEST_F(Renderer, WorldDrawOrdersNegativeAndFractionalZAndTakesMinusZeroForZero) 
         world.spawn_with(Position{0, 0}, sprite);
     }
 
-    const TextureKey key = target(8, 8);
-    auto g = graphics();
-    ASSERT_TRUE(g.begin_texture(key));
-    ASSERT_TRUE(g.draw_world(world));
-    g.render_texture();
-    const Picture picture = capture(key);
+    const Picture picture = world_picture(world);
     EXPECT_EQ(picture.at(0, 4), red);
     EXPECT_EQ(picture.at(1, 4), green);
     EXPECT_EQ(picture.at(2, 4), yellow);
