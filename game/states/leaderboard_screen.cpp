@@ -35,8 +35,6 @@ constexpr std::array<Column, 3> header_columns{name_column, wave_column, score_c
 constexpr float header_y = 36.0f;
 constexpr float row_spacing = 20.0f;
 constexpr float scroll_step = 25.0f;
-// The world's origin is the screen's centre.
-constexpr lumora::Vec2 screen_centre{128.0f, 120.0f};
 
 // The list reads on a see-through dark panel over the village scene; its rows show only
 // between the headers and the panel's foot (screen y of a row's top).

@@ -16,8 +16,6 @@ namespace {
 
 constexpr lumora::Color marker_blue{0, 112, 236, 255};
 constexpr lumora::Color hint_plate{26, 20, 35, 190};
-// The world's origin is the screen's centre.
-constexpr lumora::Vec2 screen_centre{128.0f, 120.0f};
 
 // A column's hero stands at (-48 + 48 i, 32); the cursors hang above it, side by side.
 lumora::Position column_position(std::uint64_t column) {

@@ -36,8 +36,6 @@ constexpr lumora::Position village_icon_at{20, 222};
 constexpr lumora::Position village_bar_at{84, 224};
 constexpr lumora::Position boss_label_at{232, 228};
 constexpr lumora::Position boss_bar_at{128, 224};
-// The world's origin is the screen's centre.
-constexpr lumora::Vec2 world_to_screen{128.0f, 120.0f};
 
 lumora::Color player_color(std::uint64_t player) {
     return player == 0 ? lumora::Color{0, 112, 236, 255} : lumora::Color{255, 97, 178, 255};
@@ -98,7 +96,7 @@ void charge_meter(ScreenPainter& hud, const WaveDefenseState& stage, lumora::Ent
     if (hero->state == HeroState::Attacking) g = std::max(g - hero->attack_elapsed, 0.0f);
     const float full = hero->max_charge;
     const bool turning = boxer && hero->turn_window > 0.0f;
-    const lumora::Position anchor{at->x + world_to_screen.x, at->y + 20.0f + world_to_screen.y};
+    const lumora::Position anchor{at->x + screen_centre.x, at->y + 20.0f + screen_centre.y};
     if (sniper || hero->blessings < 1) {
         meter_segment(hud, anchor, std::min(g, full) / full, turning ? charge_gold : charge_blue);
         return;

@@ -12,8 +12,6 @@ namespace game {
 
 namespace {
 
-// The world's origin is the screen's centre.
-constexpr lumora::Vec2 world_to_screen{128.0f, 120.0f};
 // Beside the HUD's speed panel (x 230, in the bottom band), just over the band.
 constexpr lumora::Position fast_forward_at{186, 44};
 // The field's bottom-left corner, over the band.
@@ -127,7 +125,7 @@ void draw_teaching_prompts(lumora::EngineHandle& handle, const WaveDefenseState&
     for (std::size_t p = 0; p < std::min(stage.heroes.size(), player_count); ++p) {
         const lumora::Position* at = stage.world.get<lumora::Position>(stage.heroes[p]);
         if (!at) continue;
-        const lumora::Position hero{at->x + world_to_screen.x, at->y + world_to_screen.y};
+        const lumora::Position hero{at->x + screen_centre.x, at->y + screen_centre.y};
         if (const std::uint8_t a = teaching.alpha(p, Lesson::Move); a > 0) {
             if (pad) {
                 const lumora::Vec2 offset = hero_lesson_places[p].move_cross;

@@ -16,6 +16,10 @@
 
 namespace game {
 
+// The centre of the 256 x 240 picture, where a world whose camera stays at its origin has its
+// origin: a world position plus this is a screen position.
+inline constexpr lumora::Vec2 screen_centre{128.0f, 120.0f};
+
 // How a text is laid out; every field keeps the label default unless set.
 struct TextStyle {
     std::string_view font = "chocolate_mono";
