@@ -41,6 +41,13 @@ private:
     std::size_t player_;
 };
 
+// Both players answering one menu or panel: a press counts when either makes it.
+struct EitherPlayer {
+    PlayerInput one;
+    PlayerInput two;
+    bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
+};
+
 // Whether the last poll found a pad pulled out that one of the first `players` players had as
 // their own: player i's pad is the one that was at index i.
 bool player_gamepad_lost(const lumora::InputSnapshot& input, std::size_t players);

@@ -60,13 +60,6 @@ constexpr std::uint8_t taunt_alpha = 140;  // taunts are faint, behind the menu'
 // more plus 4 s at the fastest drift (24 px) stay under the wave line (y 52).
 constexpr float taunt_lowest_top = 20.0f;
 
-// Both players answer the menu.
-struct EitherPlayer {
-    PlayerInput one;
-    PlayerInput two;
-    bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
-};
-
 ScreenChange choose_entry(lumora::EngineHandle& handle, GameOverState& over) {
     switch (chosen_entry(over)) {
         case Entry::SaveScore:

@@ -56,9 +56,8 @@ bool ControlsWidget::update(lumora::EngineHandle& handle, Bindings& bindings,
         take_new_input(handle, input, bindings, manifest);
         return false;
     }
-    const PlayerInput one(input, bindings, 0);
-    const PlayerInput two(input, bindings, 1);
-    const auto pressed = [&](Check check) { return one.pressed(check) || two.pressed(check); };
+    const EitherPlayer players{PlayerInput(input, bindings, 0), PlayerInput(input, bindings, 1)};
+    const auto pressed = [&](Check check) { return players.pressed(check); };
     if (pressed(Check::Back) || pressed(Check::Pause)) {
         play_optional_sound_key(handle, manifest, "menu_accept");
         return true;

@@ -49,13 +49,6 @@ lumora::Position plus(lumora::Position p, lumora::Vec2 v) {
     return {p.x + v.x, p.y + v.y};
 }
 
-// A press counts when either player makes it.
-struct PanelInput {
-    PlayerInput one;
-    PlayerInput two;
-    bool pressed(Check check) const { return one.pressed(check) || two.pressed(check); }
-};
-
 // Steps start from the value in effect, so a record holding an out-of-range value comes back
 // into range on the first press.
 bool step_volume(double& volume, double in_effect, int direction) {
@@ -150,8 +143,8 @@ bool OptionsWidget::update(lumora::EngineHandle& handle, SaveData& options,
             break;
         case OptionsPanelPhase::Open: {
             const lumora::InputSnapshot snapshot = handle.input();
-            const PanelInput input{PlayerInput(snapshot, settings.controls, 0),
-                                   PlayerInput(snapshot, settings.controls, 1)};
+            const EitherPlayer input{PlayerInput(snapshot, settings.controls, 0),
+                                     PlayerInput(snapshot, settings.controls, 1)};
             // Pause closes the panel as back does: it is the key that opened the menu below.
             if (input.pressed(Check::Back) || input.pressed(Check::Pause)) {
                 panel_world_.each<lumora::Aseprite>(
