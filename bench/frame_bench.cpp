@@ -14,8 +14,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "callgrind_toggle.hpp"
 #include "game_target.hpp"
 #include "presentation.hpp"
 
@@ -82,7 +84,7 @@ void draw_frame(BusyFrame& frame, lumora::Graphics& graphics) {
     present(frame, graphics);
 }
 
-// Out of line so that an instruction count can single it out.
+// Out of line, so that a profile shows it as one entry.
 [[gnu::noinline]] void draw_busy_frame(BusyFrame& frame, lumora::Graphics& graphics) {
     draw_frame(frame, graphics);
 }
@@ -101,7 +103,10 @@ void BM_BusyFrame(benchmark::State& state) {
     std::uint64_t calls = 0;
     for (auto _ : state) {
         const auto before = frame.renderer->draw_calls();
+        // Under callgrind (run with --collect-atstart=no), only these frames are collected.
+        SRV_TOGGLE_COLLECT();
         draw_busy_frame(frame, graphics);
+        SRV_TOGGLE_COLLECT();
         calls = frame.renderer->draw_calls() - before;
         // The offscreen driver's swap does not wait for the software rasteriser.
         glFinish();
@@ -111,12 +116,17 @@ void BM_BusyFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls_per_frame"] = static_cast<double>(calls);
 }
-BENCHMARK(BM_BusyFrame)
-    ->Args({768, 720})
-    ->Args({1920, 1080})
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+// A fixed number of frames when asked (for the callgrind count), Google Benchmark's choice
+// otherwise.
+void busy_frames(benchmark::internal::Benchmark* bench) {
+    bench->Args({768, 720})
+        ->Args({1920, 1080})
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
+    if (const char* fixed = std::getenv("SRV_BENCH_FRAMES")) bench->Iterations(std::atoll(fixed));
+}
+BENCHMARK(BM_BusyFrame)->Apply(busy_frames);
 
 // Draws the busy picture once, then times `show` (which puts it on the window) frame by frame,
 // each waited for and presented.
