@@ -75,6 +75,10 @@ Result<std::unique_ptr<Window>> Window::open(const EngineSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Draw order decides overlap, so the window needs no depth or stencil buffer; without
+    // them Mesa's software rasteriser can take its fast path for rectangles on the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (render.resizable_window) flags |= SDL_WINDOW_RESIZABLE;
