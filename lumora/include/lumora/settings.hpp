@@ -38,8 +38,9 @@ struct RenderSettings {
     std::optional<WindowIcon> icon;
     // How Graphics::draw_picture scales a picture up by a factor that is not whole. Off, it is
     // sampled nearest, and its pixels come out one screen pixel wider or narrower by turns. On,
-    // each pixel is drawn nearest and blended with the next over one screen pixel where they
-    // meet: every pixel keeps the same width, at the price of one blended column at each edge.
+    // each pixel is drawn nearest and blended with the next where they meet, over the scale
+    // divided by its whole part (a screen pixel or a little more): every pixel keeps the same
+    // width, at the price of one blended column at each edge.
     bool sharp_scaling = false;
 };
 

@@ -16,6 +16,13 @@ namespace {
 // Quads placed on the CPU arrive in clip space. Quads with a colour other than opaque white
 // take the tinted pipeline; the rest, nearly all, the untinted one, which carries no colour
 // through the rasteriser: the same pixels, for less work per vertex and per pixel.
+//
+// The untinted sampler is high precision where the fragment stage has it. A low-precision
+// sampler makes Mesa sample into half floats and convert them back, and that conversion alone
+// keeps the software rasteriser off its fast path for axis-aligned quads (BGRA texture into a
+// BGRA target), which costs a few times less per pixel. A texel survives the half float
+// unchanged, so the pixels are the same; a tint multiplied in at half precision is not, so
+// the tinted sampler keeps its precision and its pixels.
 constexpr const char* vertex_shader_source = R"(#version 100
 attribute vec2 position;
 attribute vec2 texcoord;
@@ -50,44 +57,13 @@ void main() {
 )";
 
 constexpr const char* untinted_fragment_shader_source = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp sampler2D;
+#endif
 varying lowp vec2 uv;
 uniform sampler2D tex;
 void main() {
     gl_FragColor = texture2D(tex, uv);
-}
-)";
-
-// Sharp scaling: a picture drawn straight to its size on the screen, sampled linearly but
-// with the sample point held on the texel's centre except within half a screen pixel of its
-// edges, where it slides across: every picture pixel is `scale` screen pixels wide, nearest
-// inside, with a blend one screen pixel wide where it meets the next. Texture coordinates
-// arrive in texels.
-constexpr const char* sharp_vertex_shader_source = R"(#version 100
-attribute vec2 position;
-attribute vec2 texcoord;
-varying highp vec2 texel;
-void main() {
-    gl_Position = vec4(position, 0.0, 1.0);
-    texel = texcoord;
-}
-)";
-
-constexpr const char* sharp_fragment_shader_source = R"(#version 100
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying vec2 texel;
-uniform sampler2D tex;
-uniform vec2 picture_size;
-uniform vec2 scale;
-void main() {
-    vec2 whole = floor(texel);
-    vec2 from_centre = texel - whole - 0.5;
-    vec2 flat_half = 0.5 - 0.5 / scale;
-    vec2 slide = (from_centre - clamp(from_centre, -flat_half, flat_half)) * scale;
-    gl_FragColor = texture2D(tex, (whole + 0.5 + slide) / picture_size);
 }
 )";
 
@@ -166,7 +142,6 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     } programs[] = {
         {default_pipeline_key, vertex_shader_source, fragment_shader_source},
         {untinted_pipeline_key, untinted_vertex_shader_source, untinted_fragment_shader_source},
-        {sharp_pipeline_key, sharp_vertex_shader_source, sharp_fragment_shader_source},
     };
     for (const auto& made : programs) {
         auto program = link_program(made.vertex, made.fragment);
@@ -174,8 +149,6 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
         Pipeline pipeline;
         pipeline.program = *program;
         pipeline.z_index = glGetUniformLocation(*program, "z_index");
-        pipeline.picture_size = glGetUniformLocation(*program, "picture_size");
-        pipeline.scale = glGetUniformLocation(*program, "scale");
         glUseProgram(*program);
         glUniform1i(glGetUniformLocation(*program, "tex"), 0);
         if (pipeline.z_index >= 0) glUniform1f(pipeline.z_index, 0.0f);
@@ -183,7 +156,6 @@ Result<std::unique_ptr<Renderer>> Renderer::create(RenderSettings settings, Asse
     }
     renderer->tinted_ = &renderer->pipelines_.at(std::string(default_pipeline_key));
     renderer->untinted_ = &renderer->pipelines_.at(std::string(untinted_pipeline_key));
-    renderer->sharp_ = &renderer->pipelines_.at(std::string(sharp_pipeline_key));
     renderer->settings_ = std::move(settings);
     renderer->set_up_pipeline();
 
@@ -244,6 +216,7 @@ void Renderer::set_up_pipeline() {
 }
 
 Renderer::~Renderer() {
+    drop_stretch_target();
     for (auto& [key, framebuffer] : passes_) {
         const GLuint name = framebuffer;
         glDeleteFramebuffers(1, &name);
@@ -340,32 +313,87 @@ void Renderer::bind_target(std::uint32_t framebuffer, ScreenSize size) {
 void Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float scale) {
     const float width = static_cast<float>(picture.width());
     const float height = static_cast<float>(picture.height());
-    Quad quad{.x = centre.x - width * scale / 2.0f,
-              .y = centre.y - height * scale / 2.0f,
-              .width = width * scale,
-              .height = height * scale};
+    const Quad quad{.x = centre.x - width * scale / 2.0f,
+                    .y = centre.y - height * scale / 2.0f,
+                    .width = width * scale,
+                    .height = height * scale};
     const float whole = std::floor(scale);
-    if (!settings_.sharp_scaling || whole < 1.0f || whole == scale || !active_) {
+    const TextureRecord* stretched = nullptr;
+    if (settings_.sharp_scaling && whole >= 1.0f && whole != scale && active_) {
+        stretched = stretch(picture, static_cast<std::uint32_t>(whole));
+    }
+    if (!stretched) {
         draw_quad(picture, quad);
         return;
     }
-    flush();
-    quad.source = {0.0f, 0.0f, width, height};
+    // The whole multiple, sampled linearly up to the rest of the scale: within a picture
+    // pixel every sample falls between copies of itself, so only where two pixels meet do
+    // they blend, over scale / whole screen pixels.
     std::array<Corner, 4> corners;
     place_quad(quad, corners.data());
-    use_program(*sharp_);
-    glUniform2f(sharp_->picture_size, width, height);
-    glUniform2f(sharp_->scale, scale, scale);
-    bind_texture(picture.gl_texture());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    use_program(*untinted_);
+    bind_texture(stretched->gl_texture());
     set_blending(plain_ || !is_opaque(picture));
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners.data());
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
-    // Every other draw samples its textures nearest.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+// Copies the picture, `times` as large and sampled nearest, into the stretch target (made or
+// remade to that size), and returns to the running pass. Null if the target cannot be made.
+const TextureRecord* Renderer::stretch(const TextureRecord& picture, std::uint32_t times) {
+    const ScreenSize size{picture.width() * times, picture.height() * times};
+    if (ScreenSize{stretched_.width(), stretched_.height()} != size) {
+        if (!make_stretch_target(size)) return nullptr;
+    }
+    flush();
+    const std::uint32_t pass_framebuffer = pass_framebuffer_;
+    const ScreenSize pass_size = viewport_;
+    bind_target(stretch_framebuffer_, size);
+    Quad copy{.width = static_cast<float>(size.width), .height = static_cast<float>(size.height)};
+    copy.source = picture.texture_coordinates(
+        {0.0f, 0.0f, static_cast<float>(picture.width()), static_cast<float>(picture.height())});
+    std::array<Corner, 4> corners;
+    place_quad(copy, corners.data());
+    // Every pixel is written, alpha included: nothing of the last copy needs clearing.
+    use_program(*untinted_);
+    bind_texture(picture.gl_texture());
+    set_blending(false);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners.data());
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++draw_calls_;
+    bind_target(pass_framebuffer, pass_size);
+    return &stretched_;
+}
+
+bool Renderer::make_stretch_target(ScreenSize size) {
+    drop_stretch_target();
+    auto texture = make_render_target(TextureKey(std::string(stretch_target_key)), size.width,
+                                      size.height, TextureFilter::Linear);
+    if (!texture) return false;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           texture->gl_texture(), 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, pass_framebuffer_);
+    if (!complete) {
+        glDeleteFramebuffers(1, &framebuffer);
+        return false;
+    }
+    stretched_ = std::move(*texture);
+    stretch_framebuffer_ = framebuffer;
+    return true;
+}
+
+void Renderer::drop_stretch_target() {
+    if (stretch_framebuffer_ != 0) {
+        const GLuint name = stretch_framebuffer_;
+        glDeleteFramebuffers(1, &name);
+    }
+    stretch_framebuffer_ = 0;
+    stretched_ = TextureRecord();
 }
 
 void Renderer::end_pass() {

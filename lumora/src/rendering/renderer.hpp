@@ -30,8 +30,8 @@ namespace lumora {
 inline constexpr std::string_view default_pipeline_key = "lumora_default_texture_pipline";
 // The same without a colour: for quads drawn in opaque white.
 inline constexpr std::string_view untinted_pipeline_key = "lumora_untinted_texture_pipeline";
-// The pipeline that shows a picture with sharp scaling (see RenderSettings::sharp_scaling).
-inline constexpr std::string_view sharp_pipeline_key = "lumora_sharp_scaling_pipeline";
+// The renderer's own target for sharp scaling (see RenderSettings::sharp_scaling).
+inline constexpr std::string_view stretch_target_key = "lumora_stretch_target";
 
 // One textured quad: where it goes on the target and what part of the texture it shows.
 struct Quad {
@@ -80,9 +80,11 @@ public:
     // Emits one quad with the texture; a pass must be running.
     void draw_quad(const TextureRecord& texture, const Quad& quad);
     // Draws a picture scaled up by `scale` about `centre` in the running pass (see
-    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, it
-    // goes straight to its size through the sharp-scaling shader: nearest inside each picture
-    // pixel, a blend one screen pixel wide where two meet.
+    // RenderSettings::sharp_scaling). With sharp scaling on and a scale that is not whole, the
+    // picture is first copied nearest at the whole part of the scale into the renderer's
+    // stretch target, which is then drawn to the full size sampled linearly: nearest inside
+    // each picture pixel, a blend about one screen pixel wide where two meet. Both draws are
+    // plain textured rectangles, which Mesa's software rasteriser has a fast path for.
     void draw_picture(const TextureRecord& picture, Vec2 centre, float scale);
     // Sends the quads that wait to the target.
     void flush();
@@ -125,9 +127,7 @@ public:
 private:
     struct Pipeline {
         std::uint32_t program = 0;
-        std::int32_t z_index = -1;       // tinted only
-        std::int32_t picture_size = -1;  // sharp scaling only
-        std::int32_t scale = -1;
+        std::int32_t z_index = -1;  // tinted only
     };
     // One corner of a placed quad: clip-space position and texture coordinates.
     struct Corner {
@@ -153,6 +153,9 @@ private:
     void set_up_pipeline();
     Batch& batch_for(std::uint32_t texture, bool blended, const Box& box);
     void draw_batch(const Batch& batch);
+    const TextureRecord* stretch(const TextureRecord& picture, std::uint32_t times);
+    bool make_stretch_target(ScreenSize size);
+    void drop_stretch_target();
     void use_program(const Pipeline& pipeline);
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
@@ -183,6 +186,9 @@ private:
     // the rest keep their storage for the next.
     std::vector<Batch> batches_;
     std::size_t open_batches_ = 0;
+    // The picture at a whole multiple of its size, for sharp scaling, and its framebuffer.
+    TextureRecord stretched_;
+    std::uint32_t stretch_framebuffer_ = 0;
 
     // Targets whose pixels are all opaque: their last pass cleared them to an opaque
     // background, and drawing never changes a target's alpha. Keyed by target, with the GL
@@ -193,7 +199,6 @@ private:
 
     const Pipeline* tinted_ = nullptr;
     const Pipeline* untinted_ = nullptr;
-    const Pipeline* sharp_ = nullptr;
     const Pipeline* in_use_ = nullptr;
     bool active_ = false;  // a pass is running
     std::uint32_t pass_framebuffer_ = 0;
