@@ -76,16 +76,19 @@ protected:
                                             picture_height, rgba);
     }
 
-    // The frame a game draws: its picture scaled and centred on the window.
+    // The frame a game draws: its picture scaled and centred on the window. A frame at three
+    // quarters of the scale comes first, as while a window is resized, so that whatever the
+    // renderer keeps for sharp scaling was made for another size.
     lumora::Image show(float scale) {
         const TextureKey picture = sparse_grid();
         auto g = graphics();
-        EXPECT_TRUE(g.begin());
-        EXPECT_TRUE(g.draw_picture(picture,
-                                   {static_cast<float>(window_size.width) / 2.0f,
-                                    static_cast<float>(window_size.height) / 2.0f},
-                                   scale));
-        g.render_texture();
+        const lumora::Position centre{static_cast<float>(window_size.width) / 2.0f,
+                                      static_cast<float>(window_size.height) / 2.0f};
+        for (const float shown : {scale * 0.75f, scale}) {
+            EXPECT_TRUE(g.begin());
+            EXPECT_TRUE(g.draw_picture(picture, centre, shown));
+            g.render_texture();
+        }
         auto image = g.read_pixels(renderer->default_target());
         EXPECT_TRUE(image) << image.error().message;
         return *image;
