@@ -116,20 +116,16 @@ void BM_BusyFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls_per_frame"] = static_cast<double>(calls);
 }
-// A fixed number of frames when asked (for the callgrind count), Google Benchmark's choice
+// A fixed number of frames when asked (for a callgrind count), Google Benchmark's choice
 // otherwise.
-void busy_frames(benchmark::internal::Benchmark* bench) {
-    bench->Args({768, 720})
-        ->Args({1920, 1080})
-        ->UseRealTime()
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond);
+void counted_frames(benchmark::internal::Benchmark* bench) {
+    bench->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
     if (const char* fixed = std::getenv("SRV_BENCH_FRAMES")) bench->Iterations(std::atoll(fixed));
 }
-BENCHMARK(BM_BusyFrame)->Apply(busy_frames);
+BENCHMARK(BM_BusyFrame)->Args({768, 720})->Args({1920, 1080})->Apply(counted_frames);
 
 // Draws the busy picture once, then times `show` (which puts it on the window) frame by frame,
-// each waited for and presented.
+// each waited for and presented. Under callgrind only `show` and the wait are collected.
 template <typename Show>
 void time_showing(benchmark::State& state, Show show) {
     BusyFrame frame(static_cast<std::uint32_t>(state.range(0)),
@@ -144,8 +140,10 @@ void time_showing(benchmark::State& state, Show show) {
         frame.window->present();
     }
     for (auto _ : state) {
+        SRV_TOGGLE_COLLECT();
         show(frame, graphics);
         glFinish();
+        SRV_TOGGLE_COLLECT();
         frame.window->present();
     }
     state.counters["fps"] =
@@ -156,11 +154,7 @@ void time_showing(benchmark::State& state, Show show) {
 void BM_Present(benchmark::State& state) {
     time_showing(state, present);
 }
-BENCHMARK(BM_Present)
-    ->Args({1920, 1080})
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->Args({1920, 1080})->Apply(counted_frames);
 
 // The least a present can cost: one opaque quad as large as the window, sampled nearest.
 void BM_WindowQuad(benchmark::State& state) {
@@ -173,10 +167,6 @@ void BM_WindowQuad(benchmark::State& state) {
         (void)graphics.render();
     });
 }
-BENCHMARK(BM_WindowQuad)
-    ->Args({1920, 1080})
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowQuad)->Args({1920, 1080})->Apply(counted_frames);
 
 }  // namespace
