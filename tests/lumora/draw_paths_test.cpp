@@ -439,6 +439,11 @@ TEST_F(Batching, ConsecutiveQuadsOfOneTextureAndBlendingShareADrawCall) {
     const auto repeat = [](std::size_t n, const lumora::TextureRecord* t, Quad q) {
         return std::vector<std::pair<const lumora::TextureRecord*, Quad>>(n, {t, q});
     };
+    const auto at = [&plain](float x) {
+        Quad moved = plain;
+        moved.x = x;
+        return moved;
+    };
     const std::vector<Case> cases{
         {"1,000 quads of one texture", repeat(1000, &a, plain), 1},
         {"textures taking turns", {{&a, plain}, {&b, plain}, {&a, plain}}, 3},
@@ -447,8 +452,12 @@ TEST_F(Batching, ConsecutiveQuadsOfOneTextureAndBlendingShareADrawCall) {
          {{&white, plain}, {&white, translucent}, {&white, plain}},
          3},
         {"more quads than a call takes", repeat(5000, &a, plain), 2},
+        // A quad joins the run of its texture past quads of another that lie apart from it,
+        // even where they lie on both sides of it (labels across the screen, say).
+        {"past quads on both sides", {{&a, at(10)}, {&b, at(0)}, {&b, at(40)}, {&a, at(20)}}, 2},
+        {"not past one it touches", {{&a, at(10)}, {&b, at(0)}, {&b, at(40)}, {&a, at(41)}}, 3},
     };
-    const TextureKey target = *assets->create_render_target(TextureKey("target"), 16, 16);
+    const TextureKey target = *assets->create_render_target(TextureKey("target"), 64, 16);
     auto g = graphics();
     for (const Case& c : cases) {
         ASSERT_TRUE(g.begin_texture(target));

@@ -483,6 +483,7 @@ void Renderer::draw_quad(const TextureRecord& texture, const Quad& quad) {
     if (batch.tinted) batch.tints.insert(batch.tints.end(), 4, quad.color);
     batch.box = {std::min(batch.box.left, box.left), std::min(batch.box.bottom, box.bottom),
                  std::max(batch.box.right, box.right), std::max(batch.box.top, box.top)};
+    if (batch.quad_boxes.size() < Batch::kept_boxes) batch.quad_boxes.push_back(box);
     if (plain_) flush();
 }
 
@@ -494,10 +495,7 @@ Renderer::Batch& Renderer::batch_for(std::uint32_t texture, bool blended, const 
     for (std::size_t i = open_batches_, looked = 0; i-- > 0 && looked < farthest_look; ++looked) {
         Batch& batch = batches_[i];
         if (batch.texture == texture && batch.blended == blended) return batch;
-        if (batch.box.left < box.right && box.left < batch.box.right &&
-            batch.box.bottom < box.top && box.bottom < batch.box.top) {
-            break;
-        }
+        if (batch.covers_any_of(box)) break;
     }
     if (open_batches_ == batches_.size()) batches_.emplace_back();
     Batch& batch = batches_[open_batches_++];
@@ -506,8 +504,22 @@ Renderer::Batch& Renderer::batch_for(std::uint32_t texture, bool blended, const 
     batch.tinted = false;
     batch.corners.clear();
     batch.tints.clear();
+    batch.quad_boxes.clear();
     batch.box = box;
     return batch;
+}
+
+// Whether a quad in the box may share a pixel with the batch: with its first quads' boxes at
+// hand, a batch whose quads lie apart (a few labels across the screen) lets a quad between them
+// pass, where the box that holds them all would not.
+bool Renderer::Batch::covers_any_of(const Box& quad) const {
+    const auto overlap = [&quad](const Box& other) {
+        return other.left < quad.right && quad.left < other.right && other.bottom < quad.top &&
+               quad.bottom < other.top;
+    };
+    if (!overlap(box)) return false;
+    if (corners.size() / 4 > quad_boxes.size()) return true;
+    return std::ranges::any_of(quad_boxes, overlap);
 }
 
 void Renderer::flush() {

@@ -139,14 +139,18 @@ private:
         float left, bottom, right, top;
     };
     // Quads that go out in one draw call: their texture and blending, their corners and tints,
-    // and the box that holds them all.
+    // the box that holds them all and the boxes of the first of them, each a pixel wider on
+    // every side than its quad.
     struct Batch {
+        static constexpr std::size_t kept_boxes = 64;
         std::uint32_t texture = 0;
         bool blended = true;
         bool tinted = false;  // some quad is not opaque white, or the path is plain
         std::vector<Corner> corners;
         std::vector<Color> tints;
         Box box{};
+        std::vector<Box> quad_boxes;
+        bool covers_any_of(const Box& quad) const;
     };
 
     Renderer() = default;
