@@ -14,6 +14,7 @@
 //   SRV_BENCH_FRAMES  frames measured (default 600)
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double process_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The first level whose wave is as large as the table makes them: 2 x level + 10 reaches
 // the cap of 200 (360 with two players) here, and the last record covers every level above.
@@ -138,6 +145,8 @@ int run_bench() {
     std::uint64_t most_draw_calls = 0;
     FieldCount sum;
     FieldCount most;
+    const auto wall_start = Clock::now();
+    const double cpu_start = process_cpu_seconds();
     SRV_TOGGLE_COLLECT();
     for (; measured < frames && stage.phase == game::WavePhase::Playing; ++measured) {
         const std::uint64_t calls_before = renderer.draw_calls();
@@ -156,6 +165,8 @@ int run_bench() {
         most.entities = std::max(most.entities, now.entities);
     }
     SRV_TOGGLE_COLLECT();
+    const double cpu_seconds = process_cpu_seconds() - cpu_start;
+    const double wall_seconds = std::chrono::duration<double>(Clock::now() - wall_start).count();
     if (measured == 0) throw std::runtime_error("the stage was over before the measuring began");
 
     rusage usage{};
@@ -172,6 +183,10 @@ int run_bench() {
         static_cast<double>(sum.entities) / n, most.entities);
     std::printf("  update %.3f ms per frame, draw %.3f ms per frame (wall time)\n",
                 meter->update_seconds * 1000.0 / n, meter->draw_seconds * 1000.0 / n);
+    // The draw hands the picture to the rasteriser's threads; what they do shows whole only
+    // in the frame: the engine's wait for them, the present, every thread's CPU time.
+    std::printf("  whole frame %.3f ms wall, %.3f ms of CPU (every thread)\n",
+                wall_seconds * 1000.0 / n, cpu_seconds * 1000.0 / n);
     std::printf("  draw calls per frame: %.1f mean, %llu most\n",
                 static_cast<double>(draw_calls) / n,
                 static_cast<unsigned long long>(most_draw_calls));
