@@ -226,16 +226,23 @@ Renderer::~Renderer() {
     glDeleteBuffers(3, buffers);
 }
 
-Status Renderer::create_pass(const TextureRecord& texture) {
+// A framebuffer drawing into the texture, or 0 if the driver cannot make one complete. The
+// running pass stays bound.
+std::uint32_t Renderer::framebuffer_for(std::uint32_t gl_texture) const {
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           texture.gl_texture(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_texture, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, active_ ? pass_framebuffer_ : 0);
-    if (!complete) {
-        glDeleteFramebuffers(1, &framebuffer);
+    if (complete) return framebuffer;
+    glDeleteFramebuffers(1, &framebuffer);
+    return 0;
+}
+
+Status Renderer::create_pass(const TextureRecord& texture) {
+    const std::uint32_t framebuffer = framebuffer_for(texture.gl_texture());
+    if (framebuffer == 0) {
         return fail("Unable to retrieve render pass for " + debug_string(texture.key()));
     }
     passes_.insert_or_assign(texture.key(), framebuffer);
@@ -371,17 +378,8 @@ bool Renderer::make_stretch_target(ScreenSize size) {
     auto texture = make_render_target(TextureKey(std::string(stretch_target_key)), size.width,
                                       size.height, TextureFilter::Linear);
     if (!texture) return false;
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           texture->gl_texture(), 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, pass_framebuffer_);
-    if (!complete) {
-        glDeleteFramebuffers(1, &framebuffer);
-        return false;
-    }
+    const std::uint32_t framebuffer = framebuffer_for(texture->gl_texture());
+    if (framebuffer == 0) return false;
     stretched_ = std::move(*texture);
     stretch_framebuffer_ = framebuffer;
     return true;

@@ -161,6 +161,7 @@ private:
     bool make_stretch_target(ScreenSize size);
     void drop_stretch_target();
     void use_program(const Pipeline& pipeline);
+    std::uint32_t framebuffer_for(std::uint32_t gl_texture) const;
     Status create_pass(const TextureRecord& texture);
     void start_pass(std::uint32_t framebuffer, ScreenSize size);
     // Binds a target and sets its viewport, without clearing it.
