@@ -336,11 +336,16 @@ void Renderer::draw_picture(const TextureRecord& picture, Vec2 centre, float sca
     // The whole multiple, sampled linearly up to the rest of the scale: within a picture
     // pixel every sample falls between copies of itself, so only where two pixels meet do
     // they blend, over scale / whole screen pixels.
+    draw_alone(stretched->gl_texture(), quad, plain_ || !is_opaque(picture));
+}
+
+// One untinted quad drawn at once, outside the batches: what waits must have been flushed.
+void Renderer::draw_alone(std::uint32_t texture, const Quad& quad, bool blended) {
     std::array<Corner, 4> corners;
     place_quad(quad, corners.data());
     use_program(*untinted_);
-    bind_texture(stretched->gl_texture());
-    set_blending(plain_ || !is_opaque(picture));
+    bind_texture(texture);
+    set_blending(blended);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners.data());
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     ++draw_calls_;
@@ -360,15 +365,8 @@ const TextureRecord* Renderer::stretch(const TextureRecord& picture, std::uint32
     Quad copy{.width = static_cast<float>(size.width), .height = static_cast<float>(size.height)};
     copy.source = picture.texture_coordinates(
         {0.0f, 0.0f, static_cast<float>(picture.width()), static_cast<float>(picture.height())});
-    std::array<Corner, 4> corners;
-    place_quad(copy, corners.data());
     // Every pixel is written, alpha included: nothing of the last copy needs clearing.
-    use_program(*untinted_);
-    bind_texture(picture.gl_texture());
-    set_blending(false);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(sizeof corners), corners.data());
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    ++draw_calls_;
+    draw_alone(picture.gl_texture(), copy, false);
     bind_target(pass_framebuffer, pass_size);
     return &stretched_;
 }

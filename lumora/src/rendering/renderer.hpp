@@ -158,6 +158,7 @@ private:
     Batch& batch_for(std::uint32_t texture, bool blended, const Box& box);
     void draw_batch(const Batch& batch);
     const TextureRecord* stretch(const TextureRecord& picture, std::uint32_t times);
+    void draw_alone(std::uint32_t texture, const Quad& quad, bool blended);
     bool make_stretch_target(ScreenSize size);
     void drop_stretch_target();
     void use_program(const Pipeline& pipeline);
